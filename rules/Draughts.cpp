@@ -1,0 +1,267 @@
+#include "Draughts.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// A coordinate outside the grid is a programming error, never a position to report: stop loudly
+// in every build type rather than touch memory beside the grid.
+void CheckOnGrid(std::int32_t Col, std::int32_t Row) {
+    if (Col >= 0 && Col <= 9 && Row >= 0 && Row <= 9)
+        return;
+    std::fprintf(stderr, "Draughts: cell (%d, %d) lies outside the grid 0..9\n", Col, Row);
+    std::abort();
+}
+
+[[noreturn]] void ListOverflow() {
+    std::fprintf(stderr, "Draughts: a point list cannot hold more than %d cells\n",
+                 TBoardPosList::Capacity);
+    std::abort();
+}
+
+bool IsFarRow(std::int32_t Color, std::int32_t Row) {
+    return (Color == 0 && Row == 8) || (Color == 1 && Row == 1);
+}
+
+} // namespace
+
+TBoardPosList::TBoardPosList(std::initializer_list<TBoardPos> Cells) {
+    for (TBoardPos Pos : Cells)
+        Add(Pos);
+}
+
+TBoardPosList& TBoardPosList::operator=(const TBoardPosList& Other) {
+    for (int i = 0; i < Other.Size; ++i)
+        Items[i] = Other.Items[i];
+    Size = Other.Size;
+    return *this;
+}
+
+void TBoardPosList::Add(TBoardPos Pos) {
+    if (Size == Capacity)
+        ListOverflow();
+    Items[Size++] = Pos;
+}
+
+const TBoardPos& TBoardPosList::operator[](int Index) const {
+    if (Index < 0 || Index >= Size)
+        ListOverflow();
+    return Items[Index];
+}
+
+bool operator==(const TBoardPosList& A, const TBoardPosList& B) {
+    if (A.Size != B.Size)
+        return false;
+    for (int i = 0; i < A.Size; ++i)
+        if (A.Items[i] != B.Items[i])
+            return false;
+    return true;
+}
+
+void FreePosList(TPosList& List) { List.reset(); }
+
+std::int32_t IndexOfPos(std::int32_t Col, std::int32_t Row, const TPosList& List) {
+    if (!List)
+        return -1;
+    for (int i = 0; i < List->Count(); ++i)
+        if ((*List)[i] == TBoardPos{Col, Row})
+            return i;
+    return -1;
+}
+
+TDraught::TDraught(std::int32_t Color) {
+    SetColor(Color);
+    SetKing(0);
+}
+
+void TDraught::SetColor(std::int32_t Color) {
+    if (Color == 0) {
+        FColor = 0;
+        FDirections = {1, 2};
+    } else {
+        FColor = 1;
+        FDirections = {3, 4};
+    }
+    if (FKing == 1)
+        FDirections = {1, 2, 3, 4};
+}
+
+void TDraught::SetKing(std::int32_t King) {
+    FKing = King == 0 ? 0 : 1;
+    SetColor(FColor);
+}
+
+TChessBoard::TChessBoard() {
+    for (std::int32_t Row = 0; Row <= 9; ++Row)
+        for (std::int32_t Col = 0; Col <= 9; ++Col) {
+            TBoardCell& C = Cells[Row][Col];
+            if (Col == 0 || Col == 9 || Row == 0 || Row == 9)
+                C.Kind = KindBorder;
+            else
+                C.Kind = (Col % 2 == Row % 2) ? 1 : 0;
+        }
+}
+
+TChessBoard::~TChessBoard() { Clear(); }
+
+TBoardCell& TChessBoard::Cell(std::int32_t Col, std::int32_t Row) {
+    CheckOnGrid(Col, Row);
+    return Cells[Row][Col];
+}
+
+const TBoardCell& TChessBoard::Cell(std::int32_t Col, std::int32_t Row) const {
+    CheckOnGrid(Col, Row);
+    return Cells[Row][Col];
+}
+
+TDraught* TChessBoard::AddDraught(std::int32_t Col, std::int32_t Row, std::int32_t Color,
+                                  std::int32_t King) {
+    TBoardCell& C = Cell(Col, Row);
+    if (C.Kind == KindBorder || C.Draught)
+        return nullptr;
+    C.Draught = std::make_unique<TDraught>(Color);
+    C.Draught->SetKing(King);
+    return C.Draught.get();
+}
+
+void TChessBoard::RemoveDraught(std::int32_t Col, std::int32_t Row) { Cell(Col, Row).Draught.reset(); }
+
+TDraught* TChessBoard::GetDraught(std::int32_t Col, std::int32_t Row) {
+    return Cell(Col, Row).Draught.get();
+}
+
+const TDraught* TChessBoard::GetDraught(std::int32_t Col, std::int32_t Row) const {
+    return Cell(Col, Row).Draught.get();
+}
+
+std::unique_ptr<TDraught> TChessBoard::SetDraught(std::int32_t Col, std::int32_t Row,
+                                                  std::unique_ptr<TDraught> Draught) {
+    TBoardCell& C = Cell(Col, Row);
+    std::unique_ptr<TDraught> Displaced = std::exchange(C.Draught, std::move(Draught));
+    if (C.Draught && IsFarRow(C.Draught->Color(), Row))
+        C.Draught->SetKing(1);
+    return Displaced;
+}
+
+std::int32_t TChessBoard::GetKind(std::int32_t Col, std::int32_t Row) const {
+    return Cell(Col, Row).Kind;
+}
+
+void TChessBoard::Clear() {
+    for (std::int32_t Row = 0; Row <= 9; ++Row)
+        for (std::int32_t Col = 0; Col <= 9; ++Col)
+            RemoveDraught(Col, Row);
+}
+
+void TChessBoard::NewGame() {
+    Clear();
+    for (std::int32_t Col = 1; Col <= 8; ++Col) {
+        if (Col % 2 == 1) {
+            AddDraught(Col, 2, 0, 0);
+        } else {
+            AddDraught(Col, 1, 0, 0);
+            AddDraught(Col, 3, 0, 0);
+        }
+    }
+    for (std::int32_t Col = 1; Col <= 8; ++Col) {
+        if (Col % 2 == 0) {
+            AddDraught(Col, 7, 1, 0);
+        } else {
+            AddDraught(Col, 8, 1, 0);
+            AddDraught(Col, 6, 1, 0);
+        }
+    }
+}
+
+bool TChessBoard::MoveDraught(std::int32_t FromCol, std::int32_t FromRow, std::int32_t ToCol,
+                              std::int32_t ToRow) {
+    if (Cell(FromCol, FromRow).Kind == KindBorder || Cell(ToCol, ToRow).Kind == KindBorder)
+        return false;
+    if (!Cell(FromCol, FromRow).Draught || Cell(ToCol, ToRow).Draught)
+        return false;
+    std::unique_ptr<TDraught> Piece = SetDraught(FromCol, FromRow, nullptr);
+    std::unique_ptr<TDraught> Nothing = SetDraught(ToCol, ToRow, std::move(Piece));
+    (void)Nothing; // the destination was checked to be empty
+    return true;
+}
+
+void TChessBoard::FindMoves(std::int32_t Col, std::int32_t Row, TPosList& Moves,
+                            TPosList& Landings, TPosList& Captured) const {
+    Moves.reset();
+    Landings.reset();
+    Captured.reset();
+    const TDraught* P = GetDraught(Col, Row);
+    if (!P)
+        return;
+    Moves.emplace();
+    Landings.emplace();
+    Captured.emplace();
+    for (int d = 1; d <= 4; ++d) {
+        const TDirStep Step = DirSteps[d];
+        // The border ring ends every walk, so the walk needs no bounds test of its own.
+        for (std::int32_t k = 1;; ++k) {
+            const std::int32_t C = Col + k * Step.DX, R = Row + k * Step.DY;
+            const TBoardCell& Here = Cell(C, R);
+            if (Here.Kind == KindBorder)
+                break;
+            if (!Here.Draught) {
+                if (!P->Directions().Contains(d))
+                    break;
+                Moves->Add({C, R});
+                if (P->King() == 0)
+                    break;
+                continue;
+            }
+            if (Here.Draught->Color() == P->Color())
+                break;
+            const TBoardCell& Beyond = Cell(C + Step.DX, R + Step.DY); // the one cell behind it
+            if (Beyond.Kind != KindBorder && !Beyond.Draught) {
+                Captured->Add({C, R});
+                Landings->Add({C + Step.DX, R + Step.DY});
+            }
+            break;
+        }
+    }
+}
+
+TPosList TChessBoard::GetCapturingDraughts(std::int32_t Color) const {
+    TPosList Result{std::in_place};
+    for (std::int32_t Row = 1; Row <= 8; ++Row)
+        for (std::int32_t Col = 1; Col <= 8; ++Col) {
+            const TDraught* P = GetDraught(Col, Row);
+            if (!P || P->Color() != Color)
+                continue;
+            TPosList Moves, Landings, Captured;
+            FindMoves(Col, Row, Moves, Landings, Captured);
+            if (!Landings->Empty())
+                Result->Add({Col, Row});
+        }
+    return Result;
+}
+
+std::int32_t TChessBoard::CountDraughts(std::int32_t Color) const {
+    std::int32_t Count = 0;
+    for (std::int32_t Row = 1; Row <= 8; ++Row)
+        for (std::int32_t Col = 1; Col <= 8; ++Col) {
+            const TDraught* P = GetDraught(Col, Row);
+            if (P && P->Color() == Color)
+                ++Count;
+        }
+    return Count;
+}
+
+bool TChessBoard::CanMove(std::int32_t Color) const {
+    for (std::int32_t Row = 1; Row <= 8; ++Row)
+        for (std::int32_t Col = 1; Col <= 8; ++Col) {
+            const TDraught* P = GetDraught(Col, Row);
+            if (!P || P->Color() != Color)
+                continue;
+            TPosList Moves, Landings, Captured;
+            FindMoves(Col, Row, Moves, Landings, Captured);
+            if (!Moves->Empty() || !Landings->Empty())
+                return true;
+        }
+    return false;
+}
