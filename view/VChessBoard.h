@@ -52,4 +52,14 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    // Makes the surface on first need; false while the view has no area to make it from.
+    bool EnsureSurface();
+    // The disc of a piece or a mark: the inset rectangle with its right and bottom edge
+    // excluded, as cells are.
+    void DrawEllipse(const TRect& R, const QColor& Pen, int PenWidth, const QBrush& Brush);
+    void Mark(int Col, int Row, const QColor& Color);
+
+    QImage FSurface;
 };
