@@ -1,0 +1,282 @@
+#include "Main.h"
+
+#include "Draughts.h"
+#include "VChessBoard.h"
+#include "ui_Main.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QFont>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <cassert>
+
+namespace {
+
+const QString GameOverText = QStringLiteral("Игра закончена");
+
+bool OnPlayingArea(int Col, int Row) { return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8; }
+
+void ShowInformation(QWidget* Owner, const QString& Text, const QString& Caption) {
+    QMessageBox Box(QMessageBox::Information, Caption, Text, QMessageBox::Ok, Owner);
+    Box.setWindowModality(Qt::ApplicationModal);
+    Box.exec();
+}
+
+} // namespace
+
+TfmCheckers::TfmCheckers(QWidget* Parent)
+    : QMainWindow(Parent), ui(std::make_unique<Ui::TfmCheckers>()) {
+    // The layout names the fonts of the system it was drawn on; elsewhere the nearest metric
+    // equivalents stand in for them.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"),
+                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+
+    ui->setupUi(this);
+    pnRight = ui->pnRight;
+    pnChessBoard = ui->pnChessBoard;
+    lbedBlackName = ui->lbedBlackName;
+    lbedWhiteName = ui->lbedWhiteName;
+    stCurrentPlayer = ui->stCurrentPlayer;
+    stTimer = ui->stTimer;
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TfmCheckers::Timer1Timer);
+
+    connect(ui->miExit, &QAction::triggered, this, &TfmCheckers::miExitClick);
+    connect(ui->miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
+    connect(ui->miCancelGame, &QAction::triggered, this, &TfmCheckers::miCancelGameClick);
+    connect(ui->miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
+
+    MessageBox = [this](const QString& Text, const QString& Caption) {
+        ShowInformation(this, Text, Caption);
+    };
+    Now = [] { return TClock::now(); };
+
+    // The client area is what lies below the menu bar.
+    move(242, 114);
+    resize(764, 559 + menuBar()->sizeHint().height());
+
+    FormCreate();
+    // The panel's size follows the window's; fitting the board waits until the view exists.
+    pnChessBoard->installEventFilter(this);
+}
+
+TfmCheckers::~TfmCheckers() = default;
+
+void TfmCheckers::FormCreate() {
+    VisualBoard = new TVisualChessBoard(pnChessBoard);
+    VisualBoard->setObjectName(QStringLiteral("VisualBoard"));
+    // The surface is made at the view's size when it is first drawn and keeps it: give the
+    // view the largest board before the first Refresh.
+    VisualBoard->setGeometry(8, 8, 1200, 1200);
+    connect(VisualBoard, &TVisualChessBoard::OnMouseMove, this, &TfmCheckers::BoardMouseMove);
+    connect(VisualBoard, &TVisualChessBoard::OnMouseDown, this, &TfmCheckers::BoardMouseDown);
+    connect(VisualBoard, &TVisualChessBoard::OnMouseUp, this, &TfmCheckers::BoardMouseUp);
+    VisualBoard->Refresh();
+}
+
+bool TfmCheckers::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == pnChessBoard && Event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TfmCheckers::FormResize() {
+    const int Side = std::min(pnChessBoard->width(), pnChessBoard->height());
+    // Under 24 pixels there is no whole cell; a negative size would only be clamped by the
+    // toolkit, so say so here.
+    const int Cell = std::max((Side - 16) / 8, 0);
+    VisualBoard->setGeometry(8, 8, 8 * Cell, 8 * Cell);
+    VisualBoard->Refresh();
+    if (Selected)
+        SelectDraught(SelCol, SelRow);
+}
+
+void TfmCheckers::Timer1Timer() { stTimer->setText(ElapsedText(Now() - StartTime)); }
+
+QString TfmCheckers::ElapsedText(TClock::duration Elapsed) {
+    const long long Seconds =
+        std::max<long long>(std::chrono::duration_cast<std::chrono::seconds>(Elapsed).count(), 0);
+    return QStringLiteral("%1:%2:%3")
+        .arg(Seconds / 3600)
+        .arg(Seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(Seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TfmCheckers::miExitClick() { close(); }
+
+void TfmCheckers::miAboutClick() {
+    if (fmAbout)
+        fmAbout->exec();
+}
+
+void TfmCheckers::miStartLocalGameClick() {
+    LocalGame = true;
+    lbedWhiteName->setReadOnly(true);
+    lbedBlackName->setReadOnly(true);
+    StartTime = Now();
+    LocalColor = 0;
+    CurrentColor = 1; // NextTurn below hands the first move to white
+    Selected = false;
+    InCapture = false;
+    VisualBoard->Board->NewGame();
+    VisualBoard->Refresh();
+    pnChessBoard->setEnabled(true);
+    Timer1->start();
+    NextTurn();
+}
+
+void TfmCheckers::miCancelGameClick() {
+    Timer1->stop();
+    pnChessBoard->setEnabled(false);
+    lbedWhiteName->setReadOnly(false);
+    lbedBlackName->setReadOnly(false);
+    MessageBox(GameOverText, GameOverText);
+}
+
+void TfmCheckers::NextTurn() {
+    CurrentColor = CurrentColor == 0 ? 1 : 0;
+    if (LocalGame)
+        LocalColor = CurrentColor;
+    stCurrentPlayer->setText(CurrentColor == 0 ? QStringLiteral("Белые") : QStringLiteral("Черные"));
+    pnChessBoard->setEnabled(LocalColor == CurrentColor);
+}
+
+void TfmCheckers::SelectDraught(int Col, int Row) {
+    assert(OnPlayingArea(Col, Row));
+    TChessBoard& Board = *VisualBoard->Board;
+    const TDraught* Draught = Board.GetDraught(Col, Row);
+    if (!Draught || Draught->Color() != LocalColor)
+        return;
+    // Compulsory capture: while some piece of the colour can capture, only such a piece.
+    TPosList Capturing = Board.GetCapturingDraughts(LocalColor);
+    if (!Capturing->Empty() && IndexOfPos(Col, Row, Capturing) < 0)
+        return;
+    SelCol = Col;
+    SelRow = Row;
+    Selected = true;
+    TPosList Moves, Landings, Captured;
+    Board.FindMoves(Col, Row, Moves, Landings, Captured);
+    if (Landings->Empty())
+        VisualBoard->ShowMoves(Moves, std::nullopt);
+    else
+        VisualBoard->ShowMoves(std::nullopt, Landings);
+}
+
+void TfmCheckers::BoardMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+    if (InCapture)
+        return; // a capture sequence is finished by releases alone
+    int Col, Row;
+    VisualBoard->PointToCell(X, Y, Col, Row);
+    if (!OnPlayingArea(Col, Row))
+        return;
+    if (!Selected) {
+        SelectDraught(Col, Row);
+        return;
+    }
+    const TDraught* Draught = VisualBoard->Board->GetDraught(Col, Row);
+    if (!Draught) {
+        // A press on an empty cell while a piece is selected is a move, like a release there.
+        BoardMouseUp(Button, Shift, X, Y);
+        return;
+    }
+    if (Draught->Color() == LocalColor) {
+        VisualBoard->Refresh();
+        Selected = false;
+        BoardMouseDown(Button, Shift, X, Y);
+    }
+}
+
+void TfmCheckers::BoardMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+    (void)Button;
+    int Col, Row;
+    VisualBoard->PointToCell(X, Y, Col, Row);
+    if (!OnPlayingArea(Col, Row))
+        return;
+    TChessBoard& Board = *VisualBoard->Board;
+    if (!Selected || Board.GetDraught(Col, Row))
+        return;
+    TPosList Moves, Landings, Captured;
+    Board.FindMoves(SelCol, SelRow, Moves, Landings, Captured);
+    if (!Landings->Empty()) {
+        CaptureTo(Col, Row); // a piece that can capture must
+    } else if (IndexOfPos(Col, Row, Moves) >= 0) {
+        Board.MoveDraught(SelCol, SelRow, Col, Row);
+        Selected = false;
+        VisualBoard->Refresh();
+        // The cursor follows the mover's colour until the pointer moves again.
+        BoardMouseMove(Shift, X, Y);
+        NextTurn();
+        CheckGameOver();
+    }
+}
+
+void TfmCheckers::BoardMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) {
+    (void)Shift;
+    VisualBoard->setCursor(Qt::ArrowCursor);
+    int Col, Row;
+    VisualBoard->PointToCell(X, Y, Col, Row);
+    if (!OnPlayingArea(Col, Row))
+        return;
+    const TDraught* Draught = VisualBoard->Board->GetDraught(Col, Row);
+    if (Draught && Draught->Color() == LocalColor)
+        VisualBoard->setCursor(Qt::PointingHandCursor);
+}
+
+void TfmCheckers::CaptureTo(int Col, int Row) {
+    if (!Selected)
+        return;
+    TChessBoard& Board = *VisualBoard->Board;
+    TPosList Moves, Landings, Captured;
+    Board.FindMoves(SelCol, SelRow, Moves, Landings, Captured);
+    const int Index = IndexOfPos(Col, Row, Landings);
+    if (Index >= 0) {
+        // The jumped piece leaves at once, so the next jump of the sequence finds its cell empty.
+        const TBoardPos Jumped = (*Captured)[Index];
+        Board.RemoveDraught(Jumped.Col, Jumped.Row);
+        Board.MoveDraught(SelCol, SelRow, Col, Row); // a man promoted here jumps on as a king
+        SelCol = Col;
+        SelRow = Row;
+        Board.FindMoves(SelCol, SelRow, Moves, Landings, Captured);
+        if (!Landings->Empty()) {
+            InCapture = true;
+        } else {
+            InCapture = false;
+            Selected = false;
+            NextTurn();
+        }
+        VisualBoard->Refresh();
+    }
+    if (InCapture) {
+        Selected = false;
+        SelectDraught(SelCol, SelRow);
+    }
+    CheckGameOver();
+}
+
+int TfmCheckers::CheckGameOver() {
+    const TChessBoard& Board = *VisualBoard->Board;
+    int Outcome = -1;
+    if (Board.CountDraughts(0) == 0)
+        Outcome = 1;
+    if (Board.CountDraughts(1) == 0)
+        Outcome = 0;
+    // The side to move that cannot move has lost, whatever the counts say.
+    if (!Board.CanMove(CurrentColor))
+        Outcome = CurrentColor == 0 ? 1 : 0;
+    if (Outcome >= 0) {
+        miCancelGameClick();
+        if (Outcome == 0)
+            MessageBox(QStringLiteral("Победила команда \"Белых\""), QStringLiteral("Победили Белые!"));
+        else
+            MessageBox(QStringLiteral("Победила команда \"Черных\""), QStringLiteral("Победили Черные!"));
+    }
+    return Outcome;
+}

@@ -1,0 +1,88 @@
+// The main window and the game flow: the menu, the side panel, the board view sized to the
+// window, the clock, and the handlers that turn the view's mouse events into selections, moves
+// and capture sequences on the board model, up to the end of the game.
+#pragma once
+
+#include <QMainWindow>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class TVisualChessBoard;
+namespace Ui {
+class TfmCheckers;
+}
+
+class TfmCheckers : public QMainWindow {
+    Q_OBJECT
+
+public:
+    using TClock = std::chrono::steady_clock;
+
+    explicit TfmCheckers(QWidget* Parent = nullptr);
+    ~TfmCheckers() override;
+
+    // The window's controls, reached by the names of its layout.
+    QTimer* Timer1 = nullptr;
+    QFrame* pnRight = nullptr;
+    QFrame* pnChessBoard = nullptr;
+    QLineEdit* lbedBlackName = nullptr;
+    QLineEdit* lbedWhiteName = nullptr;
+    QLabel* stCurrentPlayer = nullptr;
+    QLabel* stTimer = nullptr;
+
+    // The game state; all zero until the first game starts.
+    TVisualChessBoard* VisualBoard = nullptr; // owned by pnChessBoard
+    int LocalColor = 0;                       // the colour the mouse at this window may touch
+    int CurrentColor = 0;                     // the colour to move
+    bool Selected = false;                    // (SelCol, SelRow) holds the selected piece
+    int SelCol = 0;
+    int SelRow = 0;
+    bool InCapture = false; // the piece that has just jumped must jump again
+    TClock::time_point StartTime{};
+    bool LocalGame = false;
+
+    // Seams for the tests: every modal box goes through MessageBox, and the clock reads Now.
+    // The defaults show an information box with an OK button and read the monotonic clock.
+    std::function<void(const QString& Text, const QString& Caption)> MessageBox;
+    std::function<TClock::time_point()> Now;
+
+    // The About window that "О программе..." shows; none means the item does nothing.
+    QDialog* fmAbout = nullptr;
+
+    // Menu and timer handlers.
+    void miExitClick();
+    void miStartLocalGameClick();
+    void miCancelGameClick();
+    void miAboutClick();
+    void Timer1Timer();
+    void FormResize();
+
+    // The board view's mouse events.
+    void BoardMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void BoardMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void BoardMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+
+    void SelectDraught(int Col, int Row);
+    void CaptureTo(int Col, int Row);
+    void NextTurn();
+    // -1 while the game goes on, otherwise the colour that has won.
+    int CheckGameOver();
+
+    // "H:MM:SS", the hours running on past a day.
+    static QString ElapsedText(TClock::duration Elapsed);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void FormCreate();
+
+    std::unique_ptr<Ui::TfmCheckers> ui;
+};
