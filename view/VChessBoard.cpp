@@ -117,11 +117,11 @@ void TVisualChessBoard::PointToCell(int X, int Y, int& Col, int& Row) const {
 }
 
 void TVisualChessBoard::DrawEllipse(const TRect& R, const QColor& Pen, int PenWidth,
-                                    const QBrush& Brush) {
+                                    const QBrush& Brush, bool Smooth) {
     if (!EnsureSurface())
         return;
     QPainter Canvas(&FSurface);
-    Canvas.setRenderHint(QPainter::Antialiasing, true);
+    Canvas.setRenderHint(QPainter::Antialiasing, Smooth);
     Canvas.setPen(QPen(Pen, PenWidth, Qt::SolidLine));
     Canvas.setBrush(Brush);
     // Between the hatch lines the cell must show through.
@@ -136,19 +136,21 @@ void TVisualChessBoard::DrawEllipse(const TRect& R, const QColor& Pen, int PenWi
 void TVisualChessBoard::DrawDraught(int Col, int Row, int Color, int King) {
     const QBrush Fill(Color == 0 ? clWhite : clBlack, Qt::SolidPattern);
     const TRect R = GetCellRect(Col, Row);
-    DrawEllipse({R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5}, clSilver, 3, Fill);
+    DrawEllipse({R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5}, clSilver, 3, Fill, true);
     if (King == 1) {
         // The ring's inset comes from the cell, not from the disc.
         const int QW = (R.Right - R.Left) / 4;
         const int QH = (R.Bottom - R.Top) / 4;
-        DrawEllipse({R.Left + QW, R.Top + QH, R.Right - QW, R.Bottom - QH}, clSilver, 3, Fill);
+        DrawEllipse({R.Left + QW, R.Top + QH, R.Right - QW, R.Bottom - QH}, clSilver, 3, Fill,
+                    true);
     }
 }
 
 void TVisualChessBoard::Mark(int Col, int Row, const QColor& Color) {
     const TRect R = GetCellRect(Col, Row);
+    // Unsmoothed: a smoothed one-pixel ring would fade to a tint of its colour.
     DrawEllipse({R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5}, Color, 1,
-                QBrush(Color, Qt::DiagCrossPattern));
+                QBrush(Color, Qt::DiagCrossPattern), false);
 }
 
 void TVisualChessBoard::MarkMove(int Col, int Row) {

@@ -58,7 +58,8 @@ private:
     bool EnsureSurface();
     // The disc of a piece or a mark: the inset rectangle with its right and bottom edge
     // excluded, as cells are.
-    void DrawEllipse(const TRect& R, const QColor& Pen, int PenWidth, const QBrush& Brush);
+    void DrawEllipse(const TRect& R, const QColor& Pen, int PenWidth, const QBrush& Brush,
+                     bool Smooth);
     void Mark(int Col, int Row, const QColor& Color);
 
     QImage FSurface;
