@@ -1,0 +1,572 @@
+// The game flow driven through the real main window: mouse events on the board view at cell
+// centres, boxes met through the form's message-box seam, marks read back as pixels.
+#include "Main.h"
+
+#include "Draughts.h"
+#include "VChessBoard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A position as tokens "w23": colour and kind (w white man, W white king, b, B black), column,
+// row. Listed row by row from the bottom, by column within a row.
+std::string PositionOf(const TChessBoard& Board) {
+    std::string Text;
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col)
+            if (const TDraught* D = Board.GetDraught(Col, Row)) {
+                if (!Text.empty())
+                    Text += ' ';
+                Text += D->Color() == 0 ? (D->King() ? 'W' : 'w') : (D->King() ? 'B' : 'b');
+                Text += char('0' + Col);
+                Text += char('0' + Row);
+            }
+    return Text;
+}
+
+std::vector<std::string> Tokens(const std::string& Text) {
+    std::istringstream In(Text);
+    std::vector<std::string> Result;
+    for (std::string T; In >> T;)
+        Result.push_back(T);
+    return Result;
+}
+
+// Sorts a position written in any order into PositionOf's order.
+std::string Normalised(const std::string& Position) {
+    auto T = Tokens(Position);
+    std::sort(T.begin(), T.end(), [](const std::string& A, const std::string& B) {
+        return std::pair(A[2], A[1]) < std::pair(B[2], B[1]);
+    });
+    std::string Text;
+    for (const auto& Token : T)
+        Text += (Text.empty() ? "" : " ") + Token;
+    return Text;
+}
+
+struct TBox {
+    QString Text;
+    QString Caption;
+    friend bool operator==(const TBox&, const TBox&) = default;
+    friend std::ostream& operator<<(std::ostream& Out, const TBox& B) {
+        return Out << '"' << B.Text.toStdString() << "\" / \"" << B.Caption.toStdString() << '"';
+    }
+};
+
+const TBox GameOverBox{"Игра закончена", "Игра закончена"};
+const TBox WhiteWonBox{"Победила команда \"Белых\"", "Победили Белые!"};
+const TBox BlackWonBox{"Победила команда \"Черных\"", "Победили Черные!"};
+
+class GameFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Form.MessageBox = [this](const QString& Text, const QString& Caption) {
+            Boxes.push_back({Text, Caption});
+        };
+        Form.Now = [this] { return Clock; };
+        Form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    }
+
+    TVisualChessBoard& View() { return *Form.VisualBoard; }
+    TChessBoard& Board() { return *Form.VisualBoard->Board; }
+
+    // Starts a game and, unless Position is empty, replaces the starting position by it.
+    void Start(const std::string& Position = {}) {
+        Form.miStartLocalGameClick();
+        if (Position.empty())
+            return;
+        Board().Clear();
+        for (const auto& T : Tokens(Position))
+            Board().AddDraught(T[1] - '0', T[2] - '0', T[0] == 'b' || T[0] == 'B',
+                               T[0] == 'W' || T[0] == 'B');
+        View().Refresh();
+    }
+
+    QPoint Centre(int Col, int Row) {
+        const TRect R = View().GetCellRect(Col, Row);
+        return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    }
+
+    // Plays actions such as "D23 U34": D press, U release, C press and release, M move without a
+    // button, then column and row; a leading r uses the right button.
+    void Play(const std::string& Actions) {
+        for (const auto& A : Tokens(Actions)) {
+            const bool Right = A[0] == 'r';
+            const std::string Act = Right ? A.substr(1) : A;
+            const Qt::MouseButton Button = Right ? Qt::RightButton : Qt::LeftButton;
+            const QPoint At = Centre(Act[1] - '0', Act[2] - '0');
+            switch (Act[0]) {
+            case 'D': QTest::mousePress(&View(), Button, {}, At); break;
+            case 'U': QTest::mouseRelease(&View(), Button, {}, At); break;
+            case 'C': QTest::mouseClick(&View(), Button, {}, At); break;
+            case 'M': QTest::mouseMove(&View(), At); break;
+            default: FAIL() << "unknown action " << A;
+            }
+        }
+    }
+
+    // Pixels of a colour inside a cell of the view's surface.
+    int PixelsOf(int Col, int Row, QRgb Colour) {
+        const QImage& Surface = View().Surface();
+        const TRect R = View().GetCellRect(Col, Row);
+        int Count = 0;
+        // A board larger than the surface loses what falls outside it.
+        for (int Y = R.Top; Y < std::min(R.Bottom, Surface.height()); ++Y)
+            for (int X = R.Left; X < std::min(R.Right, Surface.width()); ++X)
+                Count += Surface.pixel(X, Y) == Colour;
+        return Count;
+    }
+
+    // The cells that carry marks of a colour, in PositionOf's order, e.g. "34 54".
+    std::string MarkedCells(QRgb Colour) {
+        std::string Text;
+        for (int Row = 1; Row <= 8; ++Row)
+            for (int Col = 1; Col <= 8; ++Col)
+                if (PixelsOf(Col, Row, Colour) > 0)
+                    Text += (Text.empty() ? "" : " ") + std::to_string(Col * 10 + Row);
+        return Text;
+    }
+    std::string Lime() { return MarkedCells(qRgb(0, 255, 0)); }
+    std::string Red() { return MarkedCells(qRgb(255, 0, 0)); }
+
+    TfmCheckers Form;
+    std::vector<TBox> Boxes;
+    TfmCheckers::TClock::time_point Clock{1000h};
+};
+
+// ---- The window -------------------------------------------------------------------------
+
+// The board gets its full size at start: a 764 × 559 client area under the menu bar leaves a
+// 563 × 559 board panel and a 536-pixel board at (8, 8).
+TEST_F(GameFlow, WindowStartsWithTheDesignedClientArea) {
+    EXPECT_EQ(Form.centralWidget()->size(), QSize(764, 559));
+    EXPECT_EQ(Form.pnChessBoard->size(), QSize(563, 559));
+    EXPECT_EQ(Form.pnRight->geometry(), QRect(563, 0, 201, 559));
+    EXPECT_EQ(View().geometry(), QRect(8, 8, 536, 536));
+    EXPECT_EQ(Form.windowTitle(), QString("Шашки"));
+    // The surface was made while the view was 1200 × 1200, the largest board drawn whole.
+    EXPECT_EQ(View().Surface().size(), QSize(1200, 1200));
+}
+
+TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
+    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Form.Timer1->isActive());
+    EXPECT_EQ(Form.stTimer->text(), QString("0:00:00"));
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString());
+    EXPECT_EQ(PositionOf(Board()), "");
+    EXPECT_FALSE(Form.lbedWhiteName->isReadOnly());
+    EXPECT_EQ(Form.lbedWhiteName->text(), QString("Light Player"));
+    EXPECT_EQ(Form.lbedBlackName->text(), QString("Dark Player"));
+}
+
+TEST_F(GameFlow, MenuHoldsTheFourCommands) {
+    std::vector<std::string> Items;
+    for (QAction* Menu : Form.menuBar()->actions()) {
+        Items.push_back(Menu->text().toStdString() + ":");
+        for (QAction* Item : Menu->menu()->actions())
+            Items.back() += " " + Item->text().toStdString() + ";";
+    }
+    EXPECT_EQ(Items, (std::vector<std::string>{"Файл: Выход;", "Игра: Начать игру; Прервать игру;",
+                                               "Помощь: О программе...;"}));
+}
+
+TEST_F(GameFlow, StartSetsUpTheGameWithWhiteToMove) {
+    Form.stTimer->setText("0:12:34"); // a previous game's last time stays until the first tick
+    Start();
+    EXPECT_EQ(PositionOf(Board()), Normalised("w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
+                                              "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78"));
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
+    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_TRUE(Form.Timer1->isActive());
+    EXPECT_EQ(Form.Timer1->interval(), 1000);
+    EXPECT_TRUE(Form.lbedWhiteName->isReadOnly());
+    EXPECT_TRUE(Form.lbedBlackName->isReadOnly());
+    EXPECT_FALSE(Form.Selected);
+    EXPECT_EQ(Form.stTimer->text(), QString("0:12:34"));
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// ---- Scripted scenarios -------------------------------------------------------------------
+
+struct TScenario {
+    const char* Name;
+    const char* Setup; // empty: the starting position
+    const char* Actions;
+    const char* Position; // expected; nullptr: unchanged from Setup
+    const char* Lime;
+    const char* Red;
+    const char* Turn;
+    const char* SelectedAt; // "" when nothing is selected
+    bool InCapture;
+    std::vector<TBox> Boxes;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TScenario& S) { return Out << S.Name; }
+
+const char* const StartPosition = "w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
+                                  "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78";
+
+class Scenario : public GameFlow, public ::testing::WithParamInterface<TScenario> {};
+
+TEST_P(Scenario, EndsAsExpected) {
+    const TScenario& S = GetParam();
+    Start(S.Setup);
+    Play(S.Actions);
+    const std::string Setup = *S.Setup ? S.Setup : StartPosition;
+    EXPECT_EQ(PositionOf(Board()), Normalised(S.Position ? S.Position : Setup));
+    EXPECT_EQ(Lime(), S.Lime);
+    EXPECT_EQ(Red(), S.Red);
+    EXPECT_EQ(Form.stCurrentPlayer->text().toStdString(), S.Turn);
+    const std::string SelectedAt =
+        Form.Selected ? std::to_string(Form.SelCol * 10 + Form.SelRow) : std::string();
+    EXPECT_EQ(SelectedAt, S.SelectedAt);
+    EXPECT_EQ(Form.InCapture, S.InCapture);
+    EXPECT_EQ(Boxes, S.Boxes);
+    const bool GameOver = !S.Boxes.empty();
+    EXPECT_EQ(Form.pnChessBoard->isEnabled(), !GameOver);
+    EXPECT_EQ(Form.Timer1->isActive(), !GameOver);
+    EXPECT_EQ(Form.lbedWhiteName->isReadOnly(), !GameOver);
+}
+
+// Capture landings of a white man on (4, 5) over black men on (3, 4) and (5, 4) go backwards.
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, Scenario,
+    ::testing::Values(
+        // Waiting for a selection.
+        TScenario{"PressOnOtherColourSelectsNothing", "", "D36", nullptr, "", "", "Белые", "", false, {}},
+        TScenario{"PressOnEmptyCellSelectsNothing", "", "D34", nullptr, "", "", "Белые", "", false, {}},
+        TScenario{"ReleaseAloneDoesNothing", "", "U34", nullptr, "", "", "Белые", "", false, {}},
+        TScenario{"PressSelectsAndMarksQuietMoves", "", "D23", nullptr, "14 34", "", "Белые", "23", false, {}},
+        TScenario{"ClickKeepsTheSelection", "", "C23", nullptr, "14 34", "", "Белые", "23", false, {}},
+        TScenario{"PieceWithoutMovesIsSelectedUnmarked", "", "C12", nullptr, "", "", "Белые", "12", false, {}},
+        TScenario{"PressesOnEmptyCellsThenChangeNothing", "", "C12 C34 C25", nullptr, "", "", "Белые", "12", false, {}},
+        // Piece selected.
+        TScenario{"SecondOwnPieceTakesOverTheMarks", "", "C23 C43", nullptr, "34 54", "", "Белые", "43", false, {}},
+        TScenario{"PressOnSelectedPieceRedrawsItsMarks", "", "C23 C23", nullptr, "14 34", "", "Белые", "23", false, {}},
+        TScenario{"PressOnOtherColourKeepsSelection", "", "C23 C36", nullptr, "14 34", "", "Белые", "23", false, {}},
+        TScenario{"ReleaseOnAPieceKeepsSelection", "", "D23 U12", nullptr, "14 34", "", "Белые", "23", false, {}},
+        TScenario{"EmptyCellThatIsNoMoveKeepsSelection", "", "C23 C25 D45 U45", nullptr, "14 34", "", "Белые", "23", false, {}},
+        TScenario{"DragMakesTheQuietMove", "", "D23 U34",
+                  "w21 w41 w61 w81 w12 w32 w52 w72 w34 w43 w63 w83 b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78",
+                  "", "", "Черные", "", false, {}},
+        TScenario{"ClickThenPressMakesTheQuietMove", "", "C23 D34 U34",
+                  "w21 w41 w61 w81 w12 w32 w52 w72 w34 w43 w63 w83 b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78",
+                  "", "", "Черные", "", false, {}},
+        TScenario{"AnyButtonMovesAlike", "", "rD23 rU34 rC36 rD45",
+                  "w21 w41 w61 w81 w12 w32 w52 w72 w34 w43 w63 w83 b16 b45 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78",
+                  "", "", "Белые", "", false, {}},
+        TScenario{"BlackMovesAfterWhite", "", "D23 U34 C36 C34",
+                  "w21 w41 w61 w81 w12 w32 w52 w72 w34 w43 w63 w83 b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78", "25 45", "", "Черные", "36", false, {}},
+        // Compulsory capture.
+        TScenario{"NonCapturingPieceIsRefused", "w45 w12 b34 b54 b87", "C12", nullptr, "", "", "Белые", "", false, {}},
+        TScenario{"CapturingPieceShowsOnlyLandings", "w45 w12 b34 b54 b87", "C45", nullptr, "", "23 63", "Белые", "45", false, {}},
+        TScenario{"QuietMoveOfCapturingPieceIsRefused", "w45 w12 b34 b54 b87", "C45 C36 D56 U56", nullptr, "", "23 63", "Белые", "45", false, {}},
+        TScenario{"RefusedOwnPieceDropsTheSelection", "w45 w12 b34 b54 b87", "C45 C12", nullptr, "", "", "Белые", "", false, {}},
+        // Captures and sequences.
+        TScenario{"SingleJumpRemovesThePieceAndPassesTheTurn", "w45 w12 b34 b54 b87", "D45 U23",
+                  "w23 w12 b54 b87", "", "", "Черные", "", false, {}},
+        TScenario{"ClickThenPressJumps", "w45 w12 b34 b54 b87", "C45 D63 U63",
+                  "w63 w12 b34 b87", "", "", "Черные", "", false, {}},
+        TScenario{"SequenceKeepsThePieceSelected", "w21 b32 b54 b87", "D21 U43",
+                  "w43 b54 b87", "", "65", "Белые", "43", true, {}},
+        TScenario{"PressesAreIgnoredDuringASequence", "w21 w12 b32 b54 b87", "D21 U43 C12 D65 C43",
+                  "w43 w12 b54 b87", "", "65", "Белые", "43", true, {}},
+        TScenario{"PressOnALandingDoesNotJumpDuringASequence", "w21 b32 b54 b87", "D21 U43 D65",
+                  "w43 b54 b87", "", "65", "Белые", "43", true, {}},
+        TScenario{"ReleaseOffTheLandingOnlyRedrawsTheMarks", "w21 b32 b54 b87", "D21 U43 U34 U56",
+                  "w43 b54 b87", "", "65", "Белые", "43", true, {}},
+                TScenario{"ManPromotedMidSequenceIsAKingAtOnce", "w56 b67 b34 b87", "D56 U78",
+                  "W78 b34 b87", "", "23", "Белые", "78", true, {}},
+        TScenario{"PromotedManJumpsOnAsAKing", "w56 b67 b34 b87", "D56 U78 U23", "W23 b87", "", "",
+                  "Черные", "", false, {}},
+        TScenario{"AfterTheLastJumpNothingIsSelected", "w21 b32 b54 b87", "D21 U43 U65 C76", "w65 b87", "",
+                  "", "Черные", "", false, {}},
+        // End of game: the box that ends the game, then the winner's.
+        TScenario{"TakingTheLastPieceWins", "w45 w12 b34", "D45 U23", "w23 w12", "", "", "Черные", "", false,
+                  {GameOverBox, WhiteWonBox}},
+        TScenario{"SideLeftWithoutMovesLoses", "w21 w45 b12", "C45 C56", "w21 w56 b12", "", "", "Черные", "",
+                  false, {GameOverBox, WhiteWonBox}},
+        TScenario{"BlackWinsWhenWhiteCannotMove", "w18 w43 b65 b87", "C43 C54 D65 U43", "w18 b43 b87", "", "",
+                  "Белые", "", false, {GameOverBox, BlackWonBox}}));
+
+
+// ---- Cursor ---------------------------------------------------------------------------------
+
+struct TCursorCase {
+    const char* Name;
+    const char* Actions;
+    int Col, Row; // where the pointer rests
+    Qt::CursorShape Shape;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TCursorCase& C) { return Out << C.Name; }
+
+class Cursor : public GameFlow, public ::testing::WithParamInterface<TCursorCase> {};
+
+TEST_P(Cursor, ShowsTheHandOnlyOverPiecesOfTheColourToMove) {
+    const TCursorCase& C = GetParam();
+    Start();
+    Play(C.Actions);
+    QTest::mouseMove(&View(), Centre(C.Col, C.Row));
+    EXPECT_EQ(View().cursor().shape(), C.Shape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointer, Cursor,
+    ::testing::Values(TCursorCase{"OverOwnPiece", "", 2, 3, Qt::PointingHandCursor},
+                      TCursorCase{"OverOwnPieceThatCannotMove", "", 1, 2, Qt::PointingHandCursor},
+                      TCursorCase{"OverOtherColour", "", 3, 6, Qt::ArrowCursor},
+                      TCursorCase{"OverEmptyCell", "", 3, 4, Qt::ArrowCursor},
+                      TCursorCase{"OverWhiteAfterWhiteMoved", "D23 U34", 4, 3, Qt::ArrowCursor},
+                      TCursorCase{"OverBlackAfterWhiteMoved", "D23 U34", 3, 6, Qt::PointingHandCursor}));
+
+// The quiet move sets the cursor while the mover's colour is still to move, so the hand stays
+// over the piece that has just moved until the pointer moves again.
+TEST_F(GameFlow, HandStaysOverTheMovedPieceUntilThePointerMoves) {
+    Start();
+    Play("D23 U34");
+    EXPECT_EQ(View().cursor().shape(), Qt::PointingHandCursor);
+    Play("M34");
+    EXPECT_EQ(View().cursor().shape(), Qt::ArrowCursor);
+}
+
+// ---- Points outside the board ---------------------------------------------------------------
+
+// While a button is held the view keeps reporting the pointer wherever it goes; cells off the
+// board never reach the model and change nothing. (A point less than a cell to the left of or
+// above the view still falls into column 1 or row 8, the quotient being cut toward zero.)
+TEST_F(GameFlow, EventsOffTheBoardChangeNothing) {
+    Start();
+    Play("D23 U23");
+    const std::string Before = PositionOf(Board());
+    const QPoint Far[] = {{536, 300},      {300, 536},         {-68, 300},
+                          {300, -68},      {-70, -70},         {-5000, 90000},
+                          {-(1 << 29), 5}, {1 << 29, 1 << 29}, {5, -(1 << 29)}};
+    for (QPoint P : Far) {
+        // A press inside the view grabs the mouse, so the move and the release reach the view
+        // wherever they happen; (2, 5) is neither a move nor a piece.
+        QTest::mousePress(&View(), Qt::LeftButton, {}, Centre(2, 5));
+        QTest::mouseMove(&View(), P);
+        EXPECT_EQ(View().cursor().shape(), Qt::ArrowCursor) << P.x() << "," << P.y();
+        QTest::mouseRelease(&View(), Qt::LeftButton, {}, P);
+    }
+    EXPECT_EQ(PositionOf(Board()), Before);
+    EXPECT_TRUE(Form.Selected);
+    EXPECT_EQ(Lime(), "14 34");
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
+}
+
+// The pressed cell is cut toward zero, so a point just left of the view is still column 1:
+// releasing there moves the selected man to (1, 4).
+TEST_F(GameFlow, PointJustOutsideTheViewFallsIntoTheEdgeCell) {
+    Start();
+    QTest::mousePress(&View(), Qt::LeftButton, {}, Centre(2, 3));
+    const QPoint JustLeft(-1, Centre(1, 4).y());
+    QTest::mouseMove(&View(), JustLeft);
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, JustLeft);
+    EXPECT_EQ(Board().GetDraught(1, 4) != nullptr, true);
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+}
+
+// ---- Cancelling and restarting ----------------------------------------------------------------
+
+TEST_F(GameFlow, CancelStopsTheGameAndLeavesThePictureAsItWas) {
+    Start();
+    Play("D23 U34 C36");
+    Clock += 42s;
+    Form.Timer1Timer();
+    const std::string Position = PositionOf(Board());
+    Form.miCancelGameClick();
+    EXPECT_EQ(Boxes, std::vector<TBox>{GameOverBox});
+    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Form.Timer1->isActive());
+    EXPECT_FALSE(Form.lbedWhiteName->isReadOnly());
+    EXPECT_FALSE(Form.lbedBlackName->isReadOnly());
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+    EXPECT_EQ(Form.stTimer->text(), QString("0:00:42"));
+    EXPECT_EQ(Lime(), "25 45");
+    EXPECT_TRUE(Form.Selected); // the state keeps its values until the next start
+    // The disabled board takes no input.
+    Play("D36 U45 C34");
+    EXPECT_EQ(PositionOf(Board()), Position);
+    EXPECT_EQ(Lime(), "25 45");
+}
+
+TEST_F(GameFlow, CancelWithoutAGameShowsTheSameBox) {
+    Form.miCancelGameClick();
+    EXPECT_EQ(Boxes, std::vector<TBox>{GameOverBox});
+    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+}
+
+TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
+    Start("w45 w12 b34 b54 b87");
+    Play("D45 U23 C54");
+    Form.miStartLocalGameClick();
+    EXPECT_EQ(PositionOf(Board()), Normalised(StartPosition));
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
+    EXPECT_FALSE(Form.Selected);
+    EXPECT_EQ(Lime(), "");
+    EXPECT_TRUE(Boxes.empty());
+    Play("D23 U34");
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+}
+
+TEST_F(GameFlow, AfterTheEndANewGameCanStart) {
+    Start("w45 w12 b34");
+    Play("D45 U23");
+    ASSERT_EQ(Boxes.size(), 2u);
+    Play("C23"); // the board no longer reacts
+    EXPECT_FALSE(Form.Selected);
+    Form.miStartLocalGameClick();
+    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_TRUE(Form.Timer1->isActive());
+    Play("C23");
+    EXPECT_EQ(Lime(), "14 34");
+}
+
+// ---- Fitting the board to the window --------------------------------------------------------
+
+struct TResizeCase {
+    int PanelWidth, PanelHeight;
+    int Board; // side of the square board
+};
+
+std::ostream& operator<<(std::ostream& Out, const TResizeCase& C) {
+    return Out << C.PanelWidth << "x" << C.PanelHeight;
+}
+
+class Resize : public GameFlow, public ::testing::WithParamInterface<TResizeCase> {
+protected:
+    void ResizePanel(int Width, int Height) {
+        const QSize Client = Form.centralWidget()->size();
+        const QSize Outer = Form.size();
+        Form.resize(Outer.width() - Client.width() + Width + Form.pnRight->width(),
+                    Outer.height() - Client.height() + Height);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_P(Resize, BoardIsTheLargestSquareOfWholeCellsAtEightEight) {
+    const TResizeCase& C = GetParam();
+    Start();
+    Play("C23");
+    ResizePanel(C.PanelWidth, C.PanelHeight);
+    ASSERT_EQ(Form.pnChessBoard->size(), QSize(C.PanelWidth, C.PanelHeight));
+    EXPECT_EQ(View().geometry(), QRect(8, 8, C.Board, C.Board));
+    if (C.Board >= 8 * 12) {
+        // The selection's marks are drawn again on the new cells.
+        EXPECT_EQ(Lime(), "14 34");
+        EXPECT_GT(PixelsOf(3, 4, qRgb(0, 255, 0)), 0);
+    }
+    // Nothing of a board without whole cells can be clicked.
+    if (C.Board == 0) {
+        QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(0, 0));
+        EXPECT_TRUE(Form.Selected);
+        EXPECT_EQ(Form.SelCol * 10 + Form.SelRow, 23);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, Resize,
+                         ::testing::Values(TResizeCase{563, 559, 536}, TResizeCase{600, 400, 384},
+                                           TResizeCase{400, 600, 384}, TResizeCase{30, 24, 8},
+                                           TResizeCase{40, 23, 0}, TResizeCase{8, 8, 0},
+                                           TResizeCase{1300, 1300, 1280}));
+
+TEST_F(GameFlow, ResizeWithoutSelectionLeavesNoMarks) {
+    Start();
+    Play("C23");
+    Form.miStartLocalGameClick(); // drops the selection
+    const QSize Outer = Form.size();
+    Form.resize(Outer.width() + 37, Outer.height() + 90);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(View().geometry(), QRect(8, 8, 584, 584)); // 600 × 649: cells of 73
+    EXPECT_EQ(Lime(), "");
+}
+
+// ---- The clock ------------------------------------------------------------------------------
+
+TEST_F(GameFlow, ClockShowsHoursMinutesAndSecondsPastADay) {
+    Start();
+    const std::pair<std::chrono::seconds, const char*> Cases[] = {
+        {0s, "0:00:00"}, {59s, "0:00:59"}, {3600s, "1:00:00"}, {3599s, "0:59:59"}, {25h, "25:00:00"}};
+    const auto Started = Clock;
+    for (const auto& [Elapsed, Text] : Cases) {
+        Clock = Started + Elapsed;
+        Form.Timer1Timer();
+        EXPECT_EQ(Form.stTimer->text().toStdString(), Text);
+    }
+}
+
+TEST_F(GameFlow, ClockTicksOnlyWhileAGameRuns) {
+    Start();
+    Clock += 5s;
+    QTRY_COMPARE_WITH_TIMEOUT(Form.stTimer->text(), QString("0:00:05"), 3000);
+    Form.miCancelGameClick();
+    EXPECT_FALSE(Form.Timer1->isActive());
+}
+
+// ---- The real seams -------------------------------------------------------------------------
+
+// The form's own message box is an application-modal information box with one OK button.
+TEST(MessageBoxSeam, ShowsAModalInformationBox) {
+    TfmCheckers Form;
+    Form.show();
+    QString Text, Caption;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    Qt::WindowModality Modality = Qt::NonModal;
+    QMessageBox::StandardButtons Buttons;
+    QTimer::singleShot(0, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(Box, nullptr);
+        Text = Box->text();
+        Caption = Box->windowTitle();
+        Icon = Box->icon();
+        Modality = Box->windowModality();
+        Buttons = Box->standardButtons();
+        Box->button(QMessageBox::Ok)->click();
+    });
+    Form.miCancelGameClick();
+    EXPECT_EQ(Text, QString("Игра закончена"));
+    EXPECT_EQ(Caption, QString("Игра закончена"));
+    EXPECT_EQ(Icon, QMessageBox::Information);
+    EXPECT_EQ(Modality, Qt::ApplicationModal);
+    EXPECT_EQ(Buttons, QMessageBox::Ok);
+}
+
+TEST(MainWindow, ExitClosesTheWindow) {
+    TfmCheckers Form;
+    Form.show();
+    ASSERT_TRUE(Form.isVisible());
+    Form.findChild<QAction*>("miExit")->trigger();
+    EXPECT_FALSE(Form.isVisible());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // No display is needed, also when the test list is read at build time.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
