@@ -527,6 +527,31 @@ INSTANTIATE_TEST_SUITE_P(
                               Red, false, true}),
     [](const testing::TestParamInfo<TMarkCase>& I) { return std::string(I.param.Name); });
 
+// Between the hatch lines lies whatever was beneath, not a background of the toolkit's: on a
+// black cell the gaps stay black.
+TEST(Marks, HatchGapsShowTheCellBeneathWhateverItsColour) {
+    TView V(536, 536);
+    V.View.Refresh();
+    V.View.MarkMove(1, 1);
+    V.View.MarkCapture(3, 1);
+    const QImage& S = V.View.Surface();
+    for (int Col : {1, 3}) {
+        SCOPED_TRACE(Col);
+        const TRect R = V.View.GetCellRect(Col, 1);
+        const TRect Inside{R.Left + 18, R.Top + 18, R.Right - 18, R.Bottom - 18};
+        const TTally T = Tally(S, Inside);
+        int Blacks = 0;
+        const QImage Part = DevicePixels(S, Inside);
+        for (int Y = 0; Y < Part.height(); ++Y)
+            for (int X = 0; X < Part.width(); ++X)
+                Blacks += ToRgb(Part.pixel(X, Y)) == Black;
+        EXPECT_EQ(T.White, 0);
+        EXPECT_GT(Blacks, T.Total / 4);
+        EXPECT_GT(Col == 1 ? T.Lime : T.Red, 0);
+        EXPECT_EQ(Blacks + T.Lime + T.Red, T.Total);
+    }
+}
+
 // Every entry of each list is marked, each in its own colour, and no other cell is touched.
 TEST(Marks, ShowMovesMarksEveryEntryOfBothLists) {
     TView V(536, 536);
