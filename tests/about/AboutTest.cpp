@@ -1,0 +1,637 @@
+// The About window as the program shows it: its controls and texts, its fixed frame, closing
+// and showing it again, its pictures, and the two links handed to the desktop.
+#include "About.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFont>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Lets GoogleTest print the values it compares.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& S, std::ostream* Out) {
+    *Out << '"' << S.toStdString() << '"';
+}
+inline void PrintTo(const QRect& R, std::ostream* Out) {
+    *Out << R.x() << ',' << R.y() << ' ' << R.width() << 'x' << R.height();
+}
+inline void PrintTo(const QPoint& P, std::ostream* Out) {
+    *Out << P.x() << ',' << P.y();
+}
+inline void PrintTo(const QSize& S, std::ostream* Out) {
+    *Out << S.width() << 'x' << S.height();
+}
+QT_END_NAMESPACE
+
+namespace {
+
+// The build settings, handed to this test by the same cache variables that fill the layout.
+const QString SiteUrl = QString::fromUtf8(ZARVEL_SITE_URL);
+const QString SiteCaption = QString::fromUtf8(ZARVEL_SITE_CAPTION);
+const QString ContactEmail = QString::fromUtf8(ZARVEL_CONTACT_EMAIL);
+
+template <class T = QWidget> T* Control(const TfmAbout& W, const char* Name) {
+    return W.findChild<T*>(QString::fromLatin1(Name));
+}
+
+QString TextOf(const QWidget* W) {
+    if (auto* L = qobject_cast<const QLabel*>(W))
+        return L->text();
+    if (auto* B = qobject_cast<const QPushButton*>(W))
+        return B->text();
+    if (auto* M = qobject_cast<const QPlainTextEdit*>(W))
+        return M->toPlainText();
+    return {};
+}
+
+// Everything the window shows, name by name, to compare one showing with another.
+std::vector<std::pair<QString, QString>> Contents(const TfmAbout& W) {
+    std::vector<std::pair<QString, QString>> Result;
+    for (const QWidget* C : W.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        Result.emplace_back(C->objectName(), TextOf(C) + C->property("Hint").toString());
+    return Result;
+}
+
+// --- The controls, where the layout puts them --------------------------------------------------
+
+struct TControl {
+    const char* Name;
+    const char* Kind;
+    QRect Geometry;
+    QString Text; // null: not compared here
+    int PointSize;
+    bool Bold;
+    Qt::Alignment Align; // horizontal alignment of a label's text; none for other kinds
+};
+void PrintTo(const TControl& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+class Controls : public testing::TestWithParam<TControl> {};
+
+// Every control exists under its name, of its kind, at its place with its text and font; all
+// inherit the window's family.
+TEST_P(Controls, StandWhereTheLayoutPutsThem) {
+    const TControl& C = GetParam();
+    TfmAbout W;
+    QWidget* Widget = Control(W, C.Name);
+    ASSERT_NE(Widget, nullptr) << C.Name;
+    EXPECT_TRUE(Widget->inherits(C.Kind)) << Widget->metaObject()->className();
+    EXPECT_EQ(Widget->parentWidget(), &W);
+    EXPECT_EQ(Widget->geometry(), C.Geometry);
+    if (!C.Text.isNull()) {
+        EXPECT_EQ(TextOf(Widget), C.Text);
+    }
+    EXPECT_EQ(Widget->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(Widget->font().pointSize(), C.PointSize);
+    EXPECT_EQ(Widget->font().bold(), C.Bold);
+    EXPECT_FALSE(Widget->font().underline());
+    if (auto* L = qobject_cast<QLabel*>(Widget); L && C.Align) {
+        EXPECT_EQ(L->alignment() & Qt::AlignHorizontal_Mask, C.Align);
+    }
+}
+
+// clang-format off
+const TControl ControlTable[] = {
+    {"lbTitle", "QLabel", {0, 0, 352, 29}, QStringLiteral("Zarvel (Шашки)"), 18, true,
+     Qt::AlignLeft},
+    {"lbVersionInfo", "QLabel", {0, 29, 352, 16},
+     QStringLiteral("версия 0.66 от 6 июля 2004 г."), 10, false, Qt::AlignRight},
+    {"lbMovraniLogo", "QLabel", {216, 48, 137, 24}, QStringLiteral("Movrani Soft®"), 14, true,
+     Qt::AlignHCenter},
+    {"lbYearCopyRight", "QLabel", {216, 72, 137, 13}, QStringLiteral("© 2004 Movrani Soft"), 8,
+     true, Qt::AlignHCenter},
+    {"memAbout", "QPlainTextEdit", {8, 48, 201, 201}, QString(), 8, false, {}},
+    {"bvPhoto", "QFrame", {216, 101, 128, 148}, QString(""), 8, false, {}},
+    {"imgPhoto", "QLabel", {220, 105, 120, 140}, QString(""), 8, false, {}},
+    {"bbOk", "QPushButton", {216, 256, 129, 25}, QStringLiteral("OK"), 8, false, {}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(About, Controls, testing::ValuesIn(ControlTable),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The memo's text is filled in below; here only that it is a read-only memo of nine lines
+// about the program and its maker, scrolled vertically.
+TEST(Memo, HoldsNineLinesAndCannotBeEdited) {
+    TfmAbout W;
+    auto* M = Control<QPlainTextEdit>(W, "memAbout");
+    ASSERT_NE(M, nullptr);
+    EXPECT_TRUE(M->isReadOnly());
+    EXPECT_EQ(M->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    const QStringList Lines = M->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(Lines.size(), 9) << M->toPlainText().toStdString();
+    for (const QString& Line : Lines)
+        EXPECT_FALSE(Line.trimmed().isEmpty());
+    EXPECT_TRUE(M->toPlainText().contains(QStringLiteral("Movrani Soft")));
+
+    // Typing into it changes nothing.
+    const QString Before = M->toPlainText();
+    M->setFocus();
+    QTest::keyClicks(M, QStringLiteral("abc"));
+    QTest::keyClick(M, Qt::Key_Backspace);
+    EXPECT_EQ(M->toPlainText(), Before);
+}
+
+// --- The links -----------------------------------------------------------------------------------
+
+struct TLink {
+    const char* Name;
+    QPoint Position;
+    QString Caption;
+    QString Hint;
+};
+void PrintTo(const TLink& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+class Links : public testing::TestWithParam<TLink> {};
+
+// The links read and lead where the build settings say, look like links, and are as wide as
+// their captions.
+TEST_P(Links, ShowTheirBuildSettingsAsLinks) {
+    const TLink& Link = GetParam();
+    TfmAbout W;
+    auto* L = Control<QLabel>(W, Link.Name);
+    ASSERT_NE(L, nullptr);
+    EXPECT_EQ(L->pos(), Link.Position);
+    EXPECT_EQ(L->text(), Link.Caption);
+    EXPECT_EQ(L->property("Hint").toString(), Link.Hint);
+    EXPECT_GE(L->width(), L->fontMetrics().horizontalAdvance(L->text()));
+    EXPECT_GE(L->height(), L->fontMetrics().height());
+    EXPECT_EQ(L->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(L->font().pointSize(), 8);
+    EXPECT_TRUE(L->font().bold());
+    EXPECT_TRUE(L->font().underline());
+    EXPECT_EQ(L->palette().color(QPalette::Active, QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(L->palette().color(QPalette::Inactive, QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(L->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(L->toolTip().isEmpty());
+}
+
+// clang-format off
+const TLink LinkTable[] = {
+    {"lbSite", {7, 256}, SiteCaption, SiteUrl},
+    {"lbemail", {7, 272}, QStringLiteral("e-mail: ") + ContactEmail, ContactEmail},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(About, Links, testing::ValuesIn(LinkTable),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// No text of the window still holds a placeholder that the build should have filled in.
+TEST(Links, NoTextKeepsAPlaceholder) {
+    TfmAbout W;
+    for (const QWidget* C : W.findChildren<QWidget*>()) {
+        const QString Text = TextOf(C) + C->property("Hint").toString();
+        EXPECT_FALSE(Text.contains(QStringLiteral("ZARVEL_"))) << C->objectName().toStdString();
+        EXPECT_FALSE(Text.contains(QStringLiteral("@ZARVEL"))) << C->objectName().toStdString();
+    }
+}
+
+// The hints are only the links' targets: hovering shows no tooltip anywhere in the window.
+TEST(Links, HintsAreNeverShownAsTooltips) {
+    TfmAbout W;
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+    for (QWidget* C : W.findChildren<QWidget*>()) {
+        EXPECT_TRUE(C->toolTip().isEmpty()) << C->objectName().toStdString();
+        const QPoint Local = C->rect().center();
+        QHelpEvent Help(QEvent::ToolTip, Local, C->mapToGlobal(Local));
+        QApplication::sendEvent(C, &Help);
+        EXPECT_FALSE(QToolTip::isVisible()) << C->objectName().toStdString();
+    }
+}
+
+struct TClick {
+    const char* Name;
+    const char* Link;
+    QString Caption; // null: keep the built caption
+    QString Hint;
+    QString Target;
+};
+void PrintTo(const TClick& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+class LinkClicks : public testing::TestWithParam<TClick> {};
+
+// A click hands exactly one target to the desktop: the site's hint as it stands, or "mailto:"
+// and the bare hint; the caption never counts, and the window stays open and unchanged.
+TEST_P(LinkClicks, HandTheHintToTheDesktop) {
+    const TClick& Click = GetParam();
+    TfmAbout W;
+    QStringList Targets;
+    W.ShellOpen = [&Targets](const QString& Target) { Targets << Target; };
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+    auto* L = Control<QLabel>(W, Click.Link);
+    ASSERT_NE(L, nullptr);
+    if (!Click.Caption.isNull())
+        L->setText(Click.Caption);
+    L->setProperty("Hint", Click.Hint);
+    const QString Caption = L->text();
+
+    QTest::mouseClick(L, Qt::LeftButton, {}, L->rect().center());
+
+    EXPECT_EQ(Targets, QStringList{Click.Target});
+    EXPECT_TRUE(W.isVisible());
+    EXPECT_EQ(L->text(), Caption);
+    EXPECT_EQ(L->property("Hint").toString(), Click.Hint);
+}
+
+// clang-format off
+const TClick ClickTable[] = {
+    {"SiteAsBuilt", "lbSite", {}, SiteUrl, SiteUrl},
+    {"SiteCaptionDiffersFromHint", "lbSite", QStringLiteral("www.elsewhere.example"),
+     QStringLiteral("https://movrani.example/zarvel"),
+     QStringLiteral("https://movrani.example/zarvel")},
+    {"SiteHintTakenAsItStands", "lbSite", {}, QStringLiteral(" https://a.example/Путь?x=1&y=2 "),
+     QStringLiteral(" https://a.example/Путь?x=1&y=2 ")},
+    {"SiteEmptyHint", "lbSite", {}, QString(""), QString("")},
+    {"EmailAsBuilt", "lbemail", {}, ContactEmail, QStringLiteral("mailto:") + ContactEmail},
+    {"EmailCaptionNeverUsed", "lbemail", QStringLiteral("e-mail: caption@elsewhere.example"),
+     QStringLiteral("hint@movrani.example"), QStringLiteral("mailto:hint@movrani.example")},
+    {"EmailHintTakenAsItStands", "lbemail", {}, QStringLiteral(" Имя@movrani.example"),
+     QStringLiteral("mailto: Имя@movrani.example")},
+    {"EmailEmptyHint", "lbemail", {}, QString(""), QStringLiteral("mailto:")},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(About, LinkClicks, testing::ValuesIn(ClickTable),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TPress {
+    const char* Name;
+    Qt::MouseButton Button;
+    bool ReleaseOutside;
+    int Calls;
+};
+void PrintTo(const TPress& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+class LinkPresses : public testing::TestWithParam<TPress> {};
+
+// Only the left button pressed and let go on the link is a click; sliding off cancels it.
+TEST_P(LinkPresses, OnlyALeftClickOnTheLinkCounts) {
+    const TPress& Press = GetParam();
+    for (const char* Link : {"lbSite", "lbemail"}) {
+        TfmAbout W;
+        int Calls = 0;
+        W.ShellOpen = [&Calls](const QString&) { ++Calls; };
+        W.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+        auto* L = Control<QLabel>(W, Link);
+        ASSERT_NE(L, nullptr);
+        QTest::mousePress(L, Press.Button, {}, L->rect().center());
+        const QPoint Release =
+            Press.ReleaseOutside ? QPoint(L->width() + 5, L->height() / 2) : L->rect().center();
+        QTest::mouseRelease(L, Press.Button, {}, Release);
+        EXPECT_EQ(Calls, Press.Calls) << Link;
+    }
+}
+
+// clang-format off
+const TPress PressTable[] = {
+    {"LeftClick", Qt::LeftButton, false, 1},
+    {"LeftReleasedOffTheLink", Qt::LeftButton, true, 0},
+    {"RightClick", Qt::RightButton, false, 0},
+    {"MiddleClick", Qt::MiddleButton, false, 0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(About, LinkPresses, testing::ValuesIn(PressTable),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Catches the addresses that QDesktopServices would give to the desktop's handlers.
+class TUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+    Q_INVOKABLE void Open(const QUrl& Url) { Urls << Url; }
+};
+
+#ifndef Q_OS_WIN
+
+struct TDesktop {
+    const char* Name;
+    const char* Link;
+    QString Hint; // null: keep the built one
+    QList<QUrl> Urls;
+};
+void PrintTo(const TDesktop& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+class DesktopHandler : public testing::TestWithParam<TDesktop> {};
+
+// Without the seam replaced, a click reaches the desktop's handler for the target's scheme
+// with the target as its address; an empty one reaches no handler.
+TEST_P(DesktopHandler, ReceivesTheTargetOfTheRealCall) {
+    const TDesktop& Case = GetParam();
+    TUrlCatcher Catcher;
+    const QStringList Schemes = {QUrl(SiteUrl).scheme(), QStringLiteral("https"),
+                                 QStringLiteral("http"), QStringLiteral("mailto")};
+    for (const QString& Scheme : Schemes)
+        QDesktopServices::setUrlHandler(Scheme, &Catcher, "Open");
+    {
+        TfmAbout W;
+        W.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+        auto* L = Control<QLabel>(W, Case.Link);
+        ASSERT_NE(L, nullptr);
+        if (!Case.Hint.isNull())
+            L->setProperty("Hint", Case.Hint);
+        QTest::mouseClick(L, Qt::LeftButton, {}, L->rect().center());
+        EXPECT_TRUE(W.isVisible());
+    }
+    for (const QString& Scheme : Schemes)
+        QDesktopServices::unsetUrlHandler(Scheme);
+    EXPECT_EQ(Catcher.Urls, Case.Urls);
+}
+
+// clang-format off
+const TDesktop DesktopTable[] = {
+    {"Site", "lbSite", {}, {QUrl(SiteUrl)}},
+    {"Email", "lbemail", {}, {QUrl(QStringLiteral("mailto:") + ContactEmail)}},
+    {"EmptySite", "lbSite", QString(""), {}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(About, DesktopHandler, testing::ValuesIn(DesktopTable),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+#endif
+
+// --- The window ----------------------------------------------------------------------------------
+
+// A fixed dialog of 352 x 288 with its caption and its own icon: no minimise or maximise
+// button, and asking for another size changes nothing.
+TEST(Window, IsAFixedDialogWithOnlyACloseButton) {
+    TfmAbout W;
+    EXPECT_EQ(W.windowTitle(), QStringLiteral("О программе..."));
+    EXPECT_EQ(W.objectName(), QStringLiteral("fmAbout"));
+    EXPECT_EQ(W.size(), QSize(352, 288));
+    EXPECT_EQ(W.minimumSize(), QSize(352, 288));
+    EXPECT_EQ(W.maximumSize(), QSize(352, 288));
+    const Qt::WindowFlags Flags = W.windowFlags();
+    EXPECT_EQ(Flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(Flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(Flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(Flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(Flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(Flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(Flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(Flags & Qt::WindowContextHelpButtonHint);
+    EXPECT_FALSE(W.isSizeGripEnabled());
+    EXPECT_TRUE(W.isModal());
+
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+    W.resize(500, 400);
+    EXPECT_EQ(W.size(), QSize(352, 288));
+    W.resize(100, 80);
+    EXPECT_EQ(W.size(), QSize(352, 288));
+}
+
+// The version line is painted over its own background, as an opaque label.
+TEST(Window, VersionLineIsOpaque) {
+    TfmAbout W;
+    auto* L = Control<QLabel>(W, "lbVersionInfo");
+    ASSERT_NE(L, nullptr);
+    EXPECT_TRUE(L->autoFillBackground());
+}
+
+struct TClose {
+    const char* Name;
+    std::function<void(TfmAbout&)> Close;
+};
+void PrintTo(const TClose& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+class Closing : public testing::TestWithParam<TClose> {};
+
+// While shown by exec() the window is application-modal with OK as its default button and the
+// keyboard focus; each way of closing ends exec() and hides the window, which lives on.
+TEST_P(Closing, EndsExecAndHidesTheWindow) {
+    TfmAbout W;
+    bool Visible = false, Modal = false, Default = false, Focus = false;
+    QTimer::singleShot(0, &W, [&] {
+        Visible = QTest::qWaitForWindowActive(&W);
+        Modal =
+            QApplication::activeModalWidget() == &W && W.windowModality() == Qt::ApplicationModal;
+        Default = W.bbOk->isDefault();
+        Focus = W.focusWidget() == W.bbOk;
+        GetParam().Close(W);
+        QTimer::singleShot(0, &W, [&W] {
+            // reached only if the way under test left the window open
+            if (W.isVisible())
+                W.done(-1);
+        });
+    });
+    const int Result = W.exec();
+    EXPECT_NE(Result, -1);
+    EXPECT_TRUE(Visible);
+    EXPECT_TRUE(Modal);
+    EXPECT_TRUE(Default);
+    EXPECT_TRUE(Focus);
+    EXPECT_FALSE(W.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// clang-format off
+const TClose CloseTable[] = {
+    {"OkClicked", [](TfmAbout& W) { QTest::mouseClick(W.bbOk, Qt::LeftButton); }},
+    {"ReturnPressed",
+     [](TfmAbout& W) { QTest::keyClick(W.focusWidget() ? W.focusWidget() : &W, Qt::Key_Return); }},
+    {"CloseButton", [](TfmAbout& W) { W.close(); }},
+    {"OkHandler", [](TfmAbout& W) { W.bbOkClick(); }},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(About, Closing, testing::ValuesIn(CloseTable),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TOwner {
+    const char* Name;
+    bool HasOwner;
+};
+void PrintTo(const TOwner& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+class Showings : public testing::TestWithParam<TOwner> {};
+
+// The first showing centres the window on the screen, not over its owner; once the user has
+// moved it, the next showing opens it where it was closed, with the same content.
+TEST_P(Showings, FirstCentresLaterOnesKeepThePlace) {
+    QWidget Owner;
+    if (GetParam().HasOwner) {
+        Owner.setGeometry(0, 0, 200, 150);
+        Owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Owner));
+    }
+    TfmAbout W(GetParam().HasOwner ? &Owner : nullptr);
+    const QRect Screen = W.screen()->availableGeometry();
+    const auto Before = Contents(W);
+
+    QRect First;
+    const QPoint Dragged = Screen.topLeft() + QPoint(40, 30);
+    QTimer::singleShot(0, &W, [&] {
+        First = W.geometry();
+        // as the window manager moves a window: through the window, not the widget
+        W.windowHandle()->setPosition(Dragged);
+        QTimer::singleShot(0, &W, [&W] { W.bbOkClick(); });
+    });
+    W.exec();
+    const QSize Frame = W.frameGeometry().size() - W.geometry().size();
+    EXPECT_LE(std::abs(First.center().x() - Screen.center().x()), Frame.width() / 2 + 1);
+    EXPECT_LE(std::abs(First.center().y() - Screen.center().y()), Frame.height() / 2 + 1);
+    EXPECT_EQ(W.geometry().topLeft(), Dragged);
+
+    QRect Second;
+    QTimer::singleShot(0, &W, [&] {
+        Second = W.geometry();
+        W.bbOkClick();
+    });
+    W.exec();
+    EXPECT_EQ(Second.topLeft(), Dragged);
+    EXPECT_EQ(Second.size(), QSize(352, 288));
+    EXPECT_EQ(Contents(W), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(About, Showings,
+                         testing::Values(TOwner{"WithoutOwner", false},
+                                         TOwner{"OverAnOwnerInTheCorner", true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// --- Pictures ------------------------------------------------------------------------------------
+
+struct TPicture {
+    const char* Name;
+    const char* Path;
+    QSize Size;
+    int MaxColours; // 0: full colour without alpha
+};
+void PrintTo(const TPicture& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+class Pictures : public testing::TestWithParam<TPicture> {};
+
+// Icons of 16 colours, the desktop's larger icon and the 24-bit picture are in the resources.
+TEST_P(Pictures, HaveTheirSizeAndColours) {
+    const TPicture& P = GetParam();
+    ApplicationIcon(); // registers the resources
+    const QImage Image(QString::fromLatin1(P.Path));
+    ASSERT_FALSE(Image.isNull()) << P.Path;
+    EXPECT_EQ(Image.size(), P.Size);
+    if (P.MaxColours) {
+        EXPECT_EQ(Image.format(), QImage::Format_Indexed8);
+        EXPECT_LE(Image.colorCount(), P.MaxColours);
+    } else {
+        EXPECT_EQ(Image.format(), QImage::Format_RGB32);
+        EXPECT_FALSE(Image.allGray());
+    }
+}
+
+// clang-format off
+const TPicture PictureTable[] = {
+    {"MainIcon", ":/icons/MainIcon.png", {32, 32}, 16},
+    {"AboutIcon", ":/icons/AboutIcon.png", {32, 32}, 16},
+    {"MainIcon128", ":/icons/MainIcon128.png", {128, 128}, 0},
+    {"Photo", ":/pictures/Photo.png", {120, 140}, 0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(About, Pictures, testing::ValuesIn(PictureTable),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+QImage Rgb(const QImage& Image) {
+    return Image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The program's icon comes in both sizes; the About window shows an icon of its own.
+TEST(Pictures, AboutIconDiffersFromTheApplicationIcon) {
+    const QIcon App = ApplicationIcon();
+    ASSERT_FALSE(App.isNull());
+    EXPECT_TRUE(App.availableSizes().contains(QSize(32, 32)));
+    EXPECT_TRUE(App.availableSizes().contains(QSize(128, 128)));
+    EXPECT_EQ(Rgb(App.pixmap(32, 32).toImage()), Rgb(QImage(":/icons/MainIcon.png")));
+    TfmAbout W;
+    ASSERT_FALSE(W.windowIcon().isNull());
+    EXPECT_EQ(Rgb(W.windowIcon().pixmap(32, 32).toImage()),
+              Rgb(QImage(":/icons/AboutIcon.png")).convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(Rgb(W.windowIcon().pixmap(32, 32).toImage()), Rgb(App.pixmap(32, 32).toImage()));
+}
+
+// The picture stands unscaled inside its lowered box, above it, and is what the window shows
+// there; the links' text is painted blue and the title's is not.
+TEST(Pictures, WindowShowsThePhotoInItsBoxAndBlueLinks) {
+    TfmAbout W;
+    auto* Photo = Control<QLabel>(W, "imgPhoto");
+    auto* Box = Control<QFrame>(W, "bvPhoto");
+    ASSERT_NE(Photo, nullptr);
+    ASSERT_NE(Box, nullptr);
+    EXPECT_EQ(Box->frameShape(), QFrame::Box);
+    EXPECT_EQ(Box->frameShadow(), QFrame::Sunken);
+    EXPECT_EQ(Box->geometry().adjusted(4, 4, -4, -4), Photo->geometry());
+    EXPECT_EQ(W.childAt(Photo->geometry().center()), Photo);
+    ASSERT_FALSE(Photo->pixmap().isNull());
+    EXPECT_EQ(Photo->pixmap().size(), QSize(120, 140));
+
+    const QImage Shown = Rgb(W.grab().toImage());
+    ASSERT_EQ(Shown.size(), QSize(352, 288));
+    const QImage Picture = Rgb(QImage(":/pictures/Photo.png"));
+    for (const QPoint P : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 139), QPoint(119, 139),
+                           QPoint(60, 70), QPoint(33, 101)})
+        EXPECT_EQ(Shown.pixel(Photo->pos() + P), Picture.pixel(P)) << P.x() << ',' << P.y();
+
+    auto BluePixels = [&Shown](const QRect& R) {
+        int N = 0;
+        for (int Y = R.top(); Y <= R.bottom(); ++Y)
+            for (int X = R.left(); X <= R.right(); ++X) {
+                const QColor C = Shown.pixelColor(X, Y);
+                N += C.blue() > 160 && C.red() < 90 && C.green() < 90;
+            }
+        return N;
+    };
+    EXPECT_GT(BluePixels(Control(W, "lbSite")->geometry()), 0);
+    EXPECT_GT(BluePixels(Control(W, "lbemail")->geometry()), 0);
+    EXPECT_EQ(BluePixels(Control(W, "lbTitle")->geometry()), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // No display is needed, also when the test list is read at build time.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+    // The layout names the fonts of the system it was drawn on.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+#include "AboutTest.moc"
