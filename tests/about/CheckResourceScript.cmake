@@ -1,0 +1,64 @@
+# Compiles the Windows resource script with the MinGW resource compiler, reads the result back
+# as text and checks the icon and the version block in it.
+# In: WINDRES, CPP (the C preprocessor windres runs), RC (the script), WORK (a scratch folder).
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+# From another folder, as a build runs it: the icon is found beside the script.
+execute_process(COMMAND "${WINDRES}" "--preprocessor=${CPP}" --preprocessor-arg=-xc-header
+                        --preprocessor-arg=-DRC_INVOKED -i "${RC}" -o Zarvel.res -O res
+                WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE Result ERROR_VARIABLE Errors)
+if(NOT Result EQUAL 0)
+    message(FATAL_ERROR "windres could not compile ${RC}:\n${Errors}")
+endif()
+execute_process(COMMAND "${WINDRES}" -i Zarvel.res -O rc WORKING_DIRECTORY "${WORK}"
+                RESULT_VARIABLE Result OUTPUT_VARIABLE Text ERROR_VARIABLE Errors)
+if(NOT Result EQUAL 0)
+    message(FATAL_ERROR "windres could not read back Zarvel.res:\n${Errors}")
+endif()
+string(REGEX REPLACE "\n[ \t]+" "\n" Text "\n${Text}")
+
+set(Failures 0)
+function(expect What Line)
+    string(FIND "${Text}" "\n${Line}" At)
+    if(At EQUAL -1)
+        message(SEND_ERROR "${What}: no line \"${Line}\"")
+    endif()
+endfunction()
+function(expect_match What Pattern)
+    if(NOT Text MATCHES "${Pattern}")
+        message(SEND_ERROR "${What}: nothing matches ${Pattern}")
+    endif()
+endfunction()
+
+# The icon: one image, 32 x 32 in 16 colours, one plane of 4 bits per pixel, in the group
+# named MAINICON; the image's own header says the same (40-byte header, 32 wide, 64 high for
+# picture and mask, planes 1 and 4 bits).
+expect("icon group" [=["MAINICON" 14 /* RT_GROUP_ICON */]=])
+expect("one icon image" [=[0, 1, 1,	 /* Has 1 elements.  */]=])
+expect("icon of 32 x 32, 16 colours, 4 bits" [=["\040\040\020\000", 1, 4,]=])
+expect_match("icon image header" "\n0x28L +, 0x20L +, 0x40L +, 0x40001L +,")
+# The resources are Russian.
+expect("language" [=[LANGUAGE 25, 1]=])
+
+# The version block, field by field.
+expect("file version" [=[FILEVERSION 0, 6, 6, 0]=])
+expect("product version" [=[PRODUCTVERSION 0, 6, 6, 0]=])
+expect("string table: Russian, code page 1251" [=[BLOCK "041904E3"]=])
+expect("company" [=[VALUE "CompanyName", "Movrani Soft"]=])
+expect("file description" [=[VALUE "FileDescription", ""]=])
+expect("file version string" [=[VALUE "FileVersion", "0.6.6.0"]=])
+expect("internal name" [=[VALUE "InternalName", ""]=])
+expect("original file name" [=[VALUE "OriginalFilename", "Zarvel.exe"]=])
+expect("product name" [=[VALUE "ProductName", L"Zarvel - \x0428\x0430\x0448\x043a\x0438"]=])
+expect("product version string" [=[VALUE "ProductVersion", "1.0.0.0"]=])
+expect("comments" [=[VALUE "Comments", ""]=])
+expect_match("copyright names the maker" "\nVALUE \"LegalCopyright\", L?\"[^\n]*Movrani Soft")
+expect_match("trademarks name the maker" "\nVALUE \"LegalTrademarks\", L?\"[^\n]*Movrani Soft")
+expect("translation: Russian, code page 1251" [=[VALUE "Translation", 0x419, 1251]=])
+
+# No string beyond those ten.
+string(REGEX MATCHALL "\nVALUE \"[A-Za-z]+\", L?\"" Strings "${Text}")
+list(LENGTH Strings Count)
+if(NOT Count EQUAL 10)
+    message(SEND_ERROR "the string table holds ${Count} strings, not 10:\n${Strings}")
+endif()
