@@ -103,15 +103,18 @@ std::string CompareColor(const TChessBoard& Board, const TPlainBoard& Plain, std
 
 } // namespace
 
+std::string CellDifference(const TChessBoard& Board, const TPlainBoard& Plain, int Col, int Row) {
+    if (std::string Diff = ComparePiece(Board, Plain, Col, Row); !Diff.empty())
+        return Diff;
+    return CompareMoves(Board, Plain, Col, Row);
+}
+
 std::string FirstDifference(const TChessBoard& Board, const TPlainBoard& Plain,
                             std::int32_t OddColor) {
     for (int Row = 0; Row <= 9; ++Row)
-        for (int Col = 0; Col <= 9; ++Col) {
-            if (std::string Diff = ComparePiece(Board, Plain, Col, Row); !Diff.empty())
+        for (int Col = 0; Col <= 9; ++Col)
+            if (std::string Diff = CellDifference(Board, Plain, Col, Row); !Diff.empty())
                 return Diff;
-            if (std::string Diff = CompareMoves(Board, Plain, Col, Row); !Diff.empty())
-                return Diff;
-        }
     for (std::int32_t Color : {0, 1, OddColor})
         if (std::string Diff = CompareColor(Board, Plain, Color); !Diff.empty())
             return Diff;

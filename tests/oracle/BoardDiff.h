@@ -13,6 +13,9 @@
 std::string FirstDifference(const TChessBoard& Board, const TPlainBoard& Plain,
                             std::int32_t OddColor);
 
+// The same for one cell: its piece, and FindMoves on it.
+std::string CellDifference(const TChessBoard& Board, const TPlainBoard& Plain, int Col, int Row);
+
 // The pieces of the plain board, e.g. "white man (4, 3), black king (5, 6)", to rebuild a
 // failing position by hand.
 std::string DescribePosition(const TPlainBoard& Plain);

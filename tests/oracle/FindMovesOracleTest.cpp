@@ -18,6 +18,20 @@
 
 namespace {
 
+// The sanitizer build is unoptimised and some twenty times slower: it runs a fifth of the work,
+// which still reaches every kind of position many times over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int WorkShare = 5;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int WorkShare = 5;
+#else
+constexpr int WorkShare = 1;
+#endif
+#else
+constexpr int WorkShare = 1;
+#endif
+
 std::uint64_t FromEnvironment(const char* Name, std::uint64_t Default) {
     const char* Text = std::getenv(Name);
     return Text && *Text ? std::strtoull(Text, nullptr, 0) : Default;
@@ -111,7 +125,7 @@ void PlaceRandomPosition(TRandom& Rng, TChessBoard& Board, TPlainBoard& Plain, T
 
 TEST(FindMovesOracle, AgreesOnRandomPositions) {
     const std::uint64_t Start = FromEnvironment("ZARVEL_ORACLE_RNG", 0x5a4b3c2d1e0f);
-    const std::uint64_t Count = FromEnvironment("ZARVEL_ORACLE_POSITIONS", 100000);
+    const std::uint64_t Count = FromEnvironment("ZARVEL_ORACLE_POSITIONS", 100000 / WorkShare);
     std::cout << "random positions: ZARVEL_ORACLE_RNG=0x" << std::hex << Start << std::dec
               << " ZARVEL_ORACLE_POSITIONS=" << Count << std::endl;
 
@@ -142,7 +156,7 @@ TEST(FindMovesOracle, AgreesOnRandomPositions) {
 // the positions of real play are compared too.
 TEST(FindMovesOracle, AgreesThroughoutRandomGames) {
     const std::uint64_t Start = FromEnvironment("ZARVEL_ORACLE_RNG", 0x5a4b3c2d1e0f) + 1;
-    constexpr int Games = 2000;
+    constexpr int Games = 2000 / WorkShare;
     constexpr int MaxTurns = 200; // two kings can chase each other for ever
 
     TRandom Rng(Start);
