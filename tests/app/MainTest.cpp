@@ -2,6 +2,8 @@
 // centres, boxes met through the form's message-box seam, marks read back as pixels.
 #include "Main.h"
 
+#include "About.h"
+
 #include "Draughts.h"
 #include "VChessBoard.h"
 
@@ -550,6 +552,24 @@ TEST(MessageBoxSeam, ShowsAModalInformationBox) {
     EXPECT_EQ(Icon, QMessageBox::Information);
     EXPECT_EQ(Modality, Qt::ApplicationModal);
     EXPECT_EQ(Buttons, QMessageBox::Ok);
+}
+
+// "О программе..." shows the one About window modally, the same instance every time.
+TEST(MainWindow, AboutShowsTheSameModalWindowEachTime) {
+    TfmCheckers Form;
+    TfmAbout About(&Form);
+    Form.fmAbout = &About;
+    Form.show();
+    std::vector<QWidget*> Shown;
+    for (int Showing = 0; Showing < 2; ++Showing) {
+        QTimer::singleShot(0, [&] {
+            Shown.push_back(QApplication::activeModalWidget());
+            About.bbOk->click();
+        });
+        Form.findChild<QAction*>("miAbout")->trigger();
+    }
+    EXPECT_EQ(Shown, (std::vector<QWidget*>{&About, &About}));
+    EXPECT_FALSE(About.isVisible());
 }
 
 TEST(MainWindow, ExitClosesTheWindow) {
