@@ -11,6 +11,15 @@
 
 namespace {
 
+// A case prints as its name: gtest would otherwise dump its bytes, padding included.
+template <class Case>
+requires requires(const Case& C) {
+    C.Name;
+}
+void PrintTo(const Case& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
 TPosList Cells(std::initializer_list<TBoardPos> List) {
     return TBoardPosList(List);
 }
@@ -419,7 +428,7 @@ TEST(SetDraught, HandsBackTheDisplacedPiece) {
 
     std::unique_ptr<TDraught> Displaced = Board.SetDraught(4, 5, std::move(Incoming));
 
-    EXPECT_EQ(Displaced.get(), Old);
+    ASSERT_EQ(Displaced.get(), Old);
     EXPECT_EQ(Displaced->Color(), 1);
     EXPECT_EQ(Displaced->King(), 1);
     EXPECT_EQ(Board.GetDraught(4, 5), New);

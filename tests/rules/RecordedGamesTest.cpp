@@ -20,6 +20,15 @@
 
 namespace {
 
+// A case prints as its name: gtest would otherwise dump its bytes, padding included.
+template <class Case>
+requires requires(const Case& C) {
+    C.Name;
+}
+void PrintTo(const Case& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
 // ---- Reading the records ----
 
 struct TRecordedMove {
@@ -488,6 +497,9 @@ const TPosition TurnBack{WhiteKing(6, 5), BlackMan(7, 6), BlackMan(5, 4)};
 const TPosition JumpThenTurnBack{WhiteKing(4, 7), BlackMan(5, 6), BlackMan(7, 6), BlackMan(5, 4)};
 // The king on (1,2) takes (3,4): here it lands on (4,5) only.
 const TPosition FromAfar{WhiteKing(1, 2), BlackMan(3, 4)};
+// The same with (6,5) to take next: the standard rules make the king land on (5,6), the one
+// landing from which it can take (6,5); here it lands on (4,5) and stops there.
+const TPosition FromAfarThenOn{WhiteKing(1, 2), BlackMan(3, 4), BlackMan(6, 5)};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordedMoveNotOnOffer,
@@ -501,6 +513,10 @@ INSTANTIATE_TEST_SUITE_P(
         TReasonCase{"LandFartherBehind", FromAfar, 0, "h2:c7", false, TStopKind::FlyingLanding},
         TReasonCase{"LandOnTheLastCellOfTheDiagonal", FromAfar, 0, "h2:b8", false,
                     TStopKind::FlyingLanding},
+        TReasonCase{"LandWhereItCanGoOn", FromAfarThenOn, 0, "h2:d6:a3", false,
+                    TStopKind::FlyingLanding},
+        TReasonCase{"LandWhereItCannotGoOn", FromAfarThenOn, 0, "h2:c7", false, std::nullopt},
+        TReasonCase{"StopRightBehind", FromAfarThenOn, 0, "h2:e5", true, std::nullopt},
         TReasonCase{"JumpWithoutAVictim", FromAfar, 0, "h2:g1", false, std::nullopt},
         TReasonCase{"QuietMoveWhileACaptureIsDue", FromAfar, 0, "h2-g1", false, std::nullopt},
         TReasonCase{"WrongSideMoves", FromAfar, 1, "f4:h2", false, std::nullopt}),
