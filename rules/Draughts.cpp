@@ -46,8 +46,10 @@ void TBoardPosList::Add(TBoardPos Pos) {
 }
 
 const TBoardPos& TBoardPosList::operator[](int Index) const {
-    if (Index < 0 || Index >= Size)
-        ListOverflow();
+    if (Index < 0 || Index >= Size) {
+        std::fprintf(stderr, "Draughts: index %d outside a point list of %d cells\n", Index, Size);
+        std::abort();
+    }
     return Items[Index];
 }
 
@@ -60,7 +62,9 @@ bool operator==(const TBoardPosList& A, const TBoardPosList& B) {
     return true;
 }
 
-void FreePosList(TPosList& List) { List.reset(); }
+void FreePosList(TPosList& List) {
+    List.reset();
+}
 
 std::int32_t IndexOfPos(std::int32_t Col, std::int32_t Row, const TPosList& List) {
     if (!List)
@@ -104,7 +108,9 @@ TChessBoard::TChessBoard() {
         }
 }
 
-TChessBoard::~TChessBoard() { Clear(); }
+TChessBoard::~TChessBoard() {
+    Clear();
+}
 
 TBoardCell& TChessBoard::Cell(std::int32_t Col, std::int32_t Row) {
     CheckOnGrid(Col, Row);
@@ -126,7 +132,9 @@ TDraught* TChessBoard::AddDraught(std::int32_t Col, std::int32_t Row, std::int32
     return C.Draught.get();
 }
 
-void TChessBoard::RemoveDraught(std::int32_t Col, std::int32_t Row) { Cell(Col, Row).Draught.reset(); }
+void TChessBoard::RemoveDraught(std::int32_t Col, std::int32_t Row) {
+    Cell(Col, Row).Draught.reset();
+}
 
 TDraught* TChessBoard::GetDraught(std::int32_t Col, std::int32_t Row) {
     return Cell(Col, Row).Draught.get();
@@ -187,8 +195,8 @@ bool TChessBoard::MoveDraught(std::int32_t FromCol, std::int32_t FromRow, std::i
     return true;
 }
 
-void TChessBoard::FindMoves(std::int32_t Col, std::int32_t Row, TPosList& Moves,
-                            TPosList& Landings, TPosList& Captured) const {
+void TChessBoard::FindMoves(std::int32_t Col, std::int32_t Row, TPosList& Moves, TPosList& Landings,
+                            TPosList& Captured) const {
     Moves.reset();
     Landings.reset();
     Captured.reset();

@@ -90,7 +90,8 @@ private:
 inline constexpr std::int32_t KindBorder = 255;
 
 struct TBoardCell {
-    std::int32_t Kind = KindBorder; // 255 border, 1 Col and Row of equal parity, 0 of differing parity
+    // 255 border, 1 Col and Row of equal parity, 0 of differing parity
+    std::int32_t Kind = KindBorder;
     std::unique_ptr<TDraught> Draught;
 };
 
