@@ -893,4 +893,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardDeathTest,
                                                       "cell \\(1000, -1000\\)"}),
                          CaseName<TOffGridCase>);
 
+// A point list is read only within its cells and never grows past the grid's 64 playing cells;
+// going beyond either stops the program instead of touching memory beside the list.
+TEST(PointListDeathTest, ReadingPastTheLastCellStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const TBoardPosList List{{1, 2}, {3, 4}};
+    EXPECT_DEATH(List[2], "index 2 outside a point list of 2 cells");
+    EXPECT_DEATH(List[-1], "index -1 outside a point list of 2 cells");
+    EXPECT_DEATH(TBoardPosList{}[0], "index 0 outside a point list of 0 cells");
+}
+
+TEST(PointListDeathTest, GrowingPastCapacityStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TBoardPosList List;
+    for (int i = 0; i < TBoardPosList::Capacity; ++i)
+        List.Add({1 + i % 8, 1 + i / 8});
+    ASSERT_EQ(List.Count(), TBoardPosList::Capacity);
+    EXPECT_DEATH(List.Add({1, 1}), "cannot hold more than 64 cells");
+}
+
 } // namespace
