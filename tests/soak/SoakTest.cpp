@@ -359,6 +359,12 @@ int main(int argc, char** argv) {
     // No display is needed, also when the test list is read at build time.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform says this at every resize; thousands of them would bury a report.
+    static const QtMessageHandler Default = qInstallMessageHandler(
+        [](QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+            if (Message != QLatin1String("This plugin does not support propagateSizeHints()"))
+                Default(Type, Context, Message);
+        });
     QApplication Application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     auto Number = [](const char* Text, const char* Name) {
