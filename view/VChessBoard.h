@@ -6,6 +6,7 @@
 #include "Draughts.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <memory>
@@ -54,13 +55,25 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    // Makes the surface on first need; false while the view has no area to make it from.
+    struct TDrawCache;
+
+    // Fixes the surface's size on first need; false while the view has no area to take it from.
     bool EnsureSurface();
+    // Makes final the surface's pixels in a region of device pixels, drawing there whatever
+    // was put off.
+    void Keep(const QRegion& Device);
+    // Keeps whatever a drawing in the cell may touch: the cell, or for a cell too small to hold
+    // its drawing, the whole surface.
+    void KeepAround(const TRect& Cell);
     // The disc of a piece or a mark: the inset rectangle with its right and bottom edge
     // excluded, as cells are.
     void DrawEllipse(const TRect& R, const QColor& Pen, int PenWidth, const QBrush& Brush,
                      bool Smooth);
     void Mark(int Col, int Row, const QColor& Color);
 
+    // The retained picture's pixels, made when the first of them must be kept.
     QImage FSurface;
+    // What the surface shows where its pixels are not kept yet, and the pieces and marks drawn
+    // once per cell size and reused; every pixel is that of the plain drawing functions.
+    std::unique_ptr<TDrawCache> Cache;
 };
