@@ -1,0 +1,186 @@
+// The speed run of the engine, the board view and the game flow: Google Benchmark runs every
+// family, then each figure is set against its baseline from this same run.
+//
+//   zarvel_bench [--tables-only] [Google Benchmark's flags]
+//
+// --tables-only prints the tables alone, without a line per benchmark.
+#include "Baselines.h"
+#include "Benches.h"
+#include "Table.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+double Median(std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    const size_t N = Values.size();
+    return N % 2 ? Values[N / 2] : (Values[N / 2 - 1] + Values[N / 2]) / 2;
+}
+
+// Keeps every repetition of every benchmark; the console shows one line per benchmark, or its
+// mean, median and spread when it was repeated.
+class TCollector : public benchmark::ConsoleReporter {
+public:
+    bool Quiet = false;
+
+    bool ReportContext(const Context& C) override {
+        return Quiet || ConsoleReporter::ReportContext(C);
+    }
+
+    void ReportRuns(const std::vector<Run>& Runs) override {
+        std::vector<Run> Shown;
+        for (const Run& R : Runs) {
+            if (R.run_type == Run::RT_Aggregate || R.repetitions <= 1)
+                Shown.push_back(R);
+            if (R.run_type != Run::RT_Iteration)
+                continue;
+            TResult& Into = Results[R.run_name.function_name];
+            if (R.error_occurred) {
+                Into.Error = R.error_message;
+                continue;
+            }
+            for (const auto& [Name, Counter] : R.counters)
+                Into.Counters[Name].push_back(Counter.value);
+        }
+        if (!Shown.empty() && !Quiet)
+            ConsoleReporter::ReportRuns(Shown);
+    }
+
+    // Why a benchmark stopped, if it did.
+    std::optional<std::string> Error(const std::string& Name) const {
+        const auto It = Results.find(Name);
+        if (It == Results.end() || It->second.Error.empty())
+            return std::nullopt;
+        return It->second.Error;
+    }
+
+    // The median of a counter over the repetitions, or nothing if the benchmark did not run.
+    std::optional<double> Counter(const std::string& Name, const std::string& Counter) const {
+        const auto It = Results.find(Name);
+        if (It == Results.end() || !It->second.Error.empty())
+            return std::nullopt;
+        const auto C = It->second.Counters.find(Counter);
+        if (C == It->second.Counters.end() || C->second.empty())
+            return std::nullopt;
+        return Median(C->second);
+    }
+
+private:
+    struct TResult {
+        std::map<std::string, std::vector<double>> Counters;
+        std::string Error;
+    };
+    std::map<std::string, TResult> Results;
+};
+
+// Adds the row of a paired benchmark, if it was run; one that stopped short says why.
+void Row(TTable& Table, const TCollector& C, const std::string& Figure, const std::string& Name,
+         const std::string& Baseline, std::optional<double> Target = {}) {
+    if (const auto Error = C.Error(Name)) {
+        Table.Add(Figure, "stopped: " + *Error, Baseline, "", Target ? "≤ " + TTable::Number(*Target, 2) : "",
+                  Target ? std::optional<bool>(false) : std::nullopt);
+        return;
+    }
+    const auto Time = C.Counter(Name, "figure");
+    const auto Base = C.Counter(Name, "baseline");
+    const auto Ratio = C.Counter(Name, "ratio");
+    if (Time && Base && Ratio)
+        Table.AddRatio(Figure, *Time, Baseline, *Base, *Ratio, Target);
+}
+
+bool PrintTables(const TCollector& C) {
+    bool All = true;
+
+    TTable Rules("Rules engine; baseline: one Refresh of a 536 × 536 board with 24 pieces");
+    const std::string Refresh = "Refresh 536";
+    Row(Rules, C, "FindMoves, a man", "Rules/FindMoves/Man", Refresh);
+    Row(Rules, C, "FindMoves, a king on the open long diagonal", "Rules/FindMoves/King", Refresh);
+    Row(Rules, C, "FindMoves, a man with four captures", "Rules/FindMoves/FourCaptures", Refresh);
+    std::optional<double> Allocations;
+    for (const char* Name :
+         {"Rules/FindMoves/Man", "Rules/FindMoves/King", "Rules/FindMoves/FourCaptures"})
+        if (const auto A = C.Counter(Name, "allocations"))
+            Allocations = std::max(Allocations.value_or(0), *A);
+    if (Allocations)
+        Rules.AddValue("Heap allocations per FindMoves", TTable::Number(*Allocations, 0),
+                       *Allocations == 0, "= 0");
+    for (const std::string Where : {"Start", "Crowded"}) {
+        const std::string Of = Where == "Start" ? ", starting position" : ", crowded middle game";
+        Row(Rules, C, "GetCapturingDraughts" + Of, "Rules/GetCapturingDraughts/" + Where, Refresh);
+        Row(Rules, C, "CountDraughts" + Of, "Rules/CountDraughts/" + Where, Refresh);
+        Row(Rules, C, "CanMove" + Of, "Rules/CanMove/" + Where, Refresh);
+        Row(Rules, C, "GetCapturingDraughts + CanMove" + Of, "Rules/CapturingAndCanMove/" + Where,
+            Refresh, 0.02);
+    }
+    // Perft's figure is the time of one turn it walks.
+    const auto Perft = C.Counter("Rules/Perft7", "figure");
+    const auto Turns = C.Counter("Rules/Perft7", "turns");
+    const auto PerftBase = C.Counter("Rules/Perft7", "baseline");
+    const auto PerftRatio = C.Counter("Rules/Perft7", "ratio");
+    if (Perft && Turns && PerftBase && PerftRatio && *Turns > 0)
+        Rules.AddRatio("Perft depth 7, per turn (" + TTable::Number(*Turns, 0) + " turns, " +
+                           TTable::Number(*Turns / *Perft * 1e3, 2) + " million a second)",
+                       *Perft / *Turns, Refresh, *PerftBase, *PerftRatio / *Turns, {});
+    All = Rules.Print() && All;
+
+    TTable View("Board view; baseline: its 64 cells filled alone on a surface like its own");
+    Row(View, C, "Refresh 536 × 536, 24 pieces with kings", "View/Refresh/536", "cell fill 536");
+    Row(View, C, "Refresh 1200 × 1200, 24 pieces with kings", "View/Refresh/1200",
+        "cell fill 1200", 1.5);
+    Row(View, C, "ShowMoves, a king's longest diagonal (7 marks), 536",
+        "View/ShowMovesKingDiagonal/536", "cell fill 536");
+    All = View.Print() && All;
+
+    TTable Flow("Game flow on the main window; baseline: one Refresh of its board, 536 × 536");
+    Row(Flow, C, "A press that selects a man (2 marks)", "Flow/SelectingPress", "Refresh", 0.3);
+    Row(Flow, C, "A whole quiet move of a king (press and release)", "Flow/QuietMove", "Refresh",
+        1.2);
+    Row(Flow, C, "One jump of a capture sequence", "Flow/CaptureJump", "Refresh");
+    Row(Flow, C, "A window resize step, until the window is painted", "Flow/ResizeStep",
+        "Refresh");
+    All = Flow.Print() && All;
+    return All;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool TablesOnly = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--tables-only") {
+            TablesOnly = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The game flow is measured without a display, as the tests drive it.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication Application(argc, argv);
+
+    RegisterRulesBenchmarks();
+    RegisterViewBenchmarks();
+    RegisterFlowBenchmarks();
+    TCollector Collector;
+    Collector.Quiet = TablesOnly;
+    benchmark::RunSpecifiedBenchmarks(&Collector);
+    FinishFlowBenchmarks();
+    Baselines::Finish();
+    benchmark::Shutdown();
+
+    // The verdicts are for the reader; a run that falls short still ran.
+    (void)PrintTables(Collector);
+    return 0;
+}

@@ -1,0 +1,8 @@
+// The benchmark families of the speed run, registered by its main.
+#pragma once
+
+void RegisterRulesBenchmarks();
+void RegisterViewBenchmarks();
+void RegisterFlowBenchmarks();
+// Closes the main window the game-flow benchmarks played on, while the application still runs.
+void FinishFlowBenchmarks();

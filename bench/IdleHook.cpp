@@ -1,0 +1,175 @@
+// Linked into the program next to its own main: the window is left alone, first with no game
+// and then during a game, while an event filter on the application counts timer events and the
+// areas every widget paints, and the event dispatcher counts its wake-ups. A thread of its own
+// marks the periods, so that the measurement adds no timer to what it counts. At the end it
+// prints the table and ends the program.
+//
+//   ZARVEL_IDLE_SECONDS=S zarvel_idle    (each period lasts S seconds, 5 by default)
+#include "Main.h"
+#include "Table.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+class TCounter : public QObject {
+public:
+    std::atomic<bool> Counting = false;
+    int Timers = 0;     // timer events, to any object
+    int ClockTicks = 0; // those of the game clock
+    int Wakeups = 0;    // the event loop woke from waiting
+    QRegion Painted;    // in the main window's coordinates
+    std::map<std::string, int> PaintsByWidget;
+    QPointer<TfmCheckers> Form;
+
+    void Reset() {
+        Timers = ClockTicks = Wakeups = 0;
+        Painted = QRegion();
+        PaintsByWidget.clear();
+    }
+
+    void Awake() {
+        if (Counting)
+            ++Wakeups;
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (!Counting || !Form)
+            return false;
+        if (Event->type() == QEvent::Timer) {
+            ++Timers;
+            ClockTicks += Watched == Form->Timer1;
+        } else if (Event->type() == QEvent::Paint && Watched->isWidgetType()) {
+            auto* W = static_cast<QWidget*>(Watched);
+            if (W->window() != Form)
+                return false;
+            Painted += static_cast<QPaintEvent*>(Event)->region().translated(
+                W->mapTo(Form, QPoint(0, 0)));
+            ++PaintsByWidget[W->objectName().isEmpty() ? W->metaObject()->className()
+                                                       : W->objectName().toStdString()];
+        }
+        return false;
+    }
+};
+
+std::string Rate(int Count, double Seconds) {
+    return TTable::Number(Count / Seconds, 2) + " a second (" + std::to_string(Count) + " in " +
+           TTable::Number(Seconds, 0) + " s)";
+}
+
+std::string Widgets(const std::map<std::string, int>& Paints) {
+    std::string Text;
+    for (const auto& [Name, Count] : Paints)
+        Text += (Text.empty() ? "" : ", ") + Name + " ×" + std::to_string(Count);
+    return Text.empty() ? "none" : Text;
+}
+
+TCounter* Counter = nullptr;
+std::unique_ptr<TTable> Table;
+double Seconds = 5;
+
+// Runs on the GUI thread, between the periods.
+void Run(const std::function<void()>& Step) {
+    QMetaObject::invokeMethod(qApp, Step, Qt::QueuedConnection);
+}
+
+void Begin() {
+    for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* F = qobject_cast<TfmCheckers*>(W))
+            Counter->Form = F;
+    if (!Counter->Form) {
+        std::fprintf(stderr, "zarvel_idle: no main window\n");
+        std::exit(1);
+    }
+    // Where the desktop would give it the focus, the window has it: a caret blinking in a
+    // name field counts as waking up.
+    Counter->Form->activateWindow();
+}
+
+void NoGameDone() {
+    QWidget* Focus = QApplication::focusWidget();
+    Table = std::make_unique<TTable>(
+        "Idle (" + QGuiApplication::platformName().toStdString() + ", " +
+        TTable::Number(Seconds, 0) + " s each, the focus on " +
+        (Focus ? Focus->objectName().toStdString() : std::string("nothing")) +
+        "): the program left alone");
+    const TCounter& C = *Counter;
+    Table->Add("No game: timer events", Rate(C.Timers, Seconds), "", "", "0", C.Timers == 0);
+    Table->Add("No game: wake-ups of the event loop", Rate(C.Wakeups, Seconds), "", "", "0",
+               C.Wakeups == 0);
+    Table->Add("No game: widgets painted", Widgets(C.PaintsByWidget), "", "", "none",
+               C.PaintsByWidget.empty());
+    Counter->Form->miStartLocalGameClick();
+}
+
+void GameDone() {
+    const TCounter& C = *Counter;
+    const int Expected = int(Seconds + 0.5);
+    Table->Add("Game: ticks of the clock", Rate(C.ClockTicks, Seconds), "", "", "1 a second",
+               C.ClockTicks >= Expected - 1 && C.ClockTicks <= Expected + 1);
+    Table->Add("Game: timer events, all", Rate(C.Timers, Seconds), "", "", "", {});
+    Table->Add("Game: wake-ups of the event loop", Rate(C.Wakeups, Seconds), "", "", "", {});
+    QLabel* Clock = C.Form->stTimer;
+    const QRect ClockArea(Clock->mapTo(C.Form, QPoint(0, 0)), Clock->size());
+    const QRect Bounds = C.Painted.boundingRect();
+    Table->Add("Game: what was painted",
+               Widgets(C.PaintsByWidget) + ", within " + std::to_string(Bounds.width()) + " × " +
+                   std::to_string(Bounds.height()),
+               "the clock's box: " + std::to_string(ClockArea.width()) + " × " +
+                   std::to_string(ClockArea.height()),
+               "", "only the clock's box", (C.Painted - ClockArea).isEmpty());
+    qApp->removeEventFilter(Counter);
+    // The verdicts are for the reader; a period that falls short still ran.
+    (void)Table->Print();
+    QCoreApplication::exit(0);
+}
+
+void Watch() {
+    if (const char* S = std::getenv("ZARVEL_IDLE_SECONDS"); S && std::atof(S) > 0)
+        Seconds = std::atof(S);
+    Counter = new TCounter;
+    Counter->setParent(qApp);
+    qApp->installEventFilter(Counter);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                     Counter, [] { Counter->Awake(); });
+    std::thread([] {
+        using namespace std::chrono;
+        const auto Period = duration<double>(Seconds);
+        std::this_thread::sleep_for(1500ms); // shown, laid out and painted
+        Run(Begin);
+        std::this_thread::sleep_for(1000ms); // the focus has arrived and settled
+        // Each period is counted from here, once the step that began it is over, up to the
+        // moment before the next step wakes the loop.
+        const auto Count = [Period] {
+            Run([] { Counter->Reset(); });
+            std::this_thread::sleep_for(100ms);
+            Counter->Counting = true;
+            std::this_thread::sleep_for(Period);
+            Counter->Counting = false;
+        };
+        Count();
+        Run(NoGameDone);
+        std::this_thread::sleep_for(1500ms); // the start's repaint and the first tick
+        Count();
+        Run(GameDone);
+    }).detach();
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Watch)
