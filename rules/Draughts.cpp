@@ -234,14 +234,16 @@ void TChessBoard::FindMoves(std::int32_t Col, std::int32_t Row, TPosList& Moves,
     }
 }
 
+// The lists are made once per scan, not once per piece: making an empty optional list clears
+// all of its inline cells, which costs more than finding a man's moves.
 TPosList TChessBoard::GetCapturingDraughts(std::int32_t Color) const {
     TPosList Result{std::in_place};
+    TPosList Moves, Landings, Captured;
     for (std::int32_t Row = 1; Row <= 8; ++Row)
         for (std::int32_t Col = 1; Col <= 8; ++Col) {
             const TDraught* P = GetDraught(Col, Row);
             if (!P || P->Color() != Color)
                 continue;
-            TPosList Moves, Landings, Captured;
             FindMoves(Col, Row, Moves, Landings, Captured);
             if (!Landings->Empty())
                 Result->Add({Col, Row});
@@ -261,12 +263,12 @@ std::int32_t TChessBoard::CountDraughts(std::int32_t Color) const {
 }
 
 bool TChessBoard::CanMove(std::int32_t Color) const {
+    TPosList Moves, Landings, Captured;
     for (std::int32_t Row = 1; Row <= 8; ++Row)
         for (std::int32_t Col = 1; Col <= 8; ++Col) {
             const TDraught* P = GetDraught(Col, Row);
             if (!P || P->Color() != Color)
                 continue;
-            TPosList Moves, Landings, Captured;
             FindMoves(Col, Row, Moves, Landings, Captured);
             if (!Moves->Empty() || !Landings->Empty())
                 return true;
