@@ -63,7 +63,6 @@ TfmAbout::TfmAbout(QWidget* Owner)
     bvPhoto = ui->bvPhoto;
     imgPhoto = ui->imgPhoto;
 
-    bbOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, bbOk));
     // The links are as wide as their captions, which the build settings choose.
     lbSite->adjustSize();
     lbemail->adjustSize();
@@ -113,6 +112,9 @@ bool TfmAbout::eventFilter(QObject* Watched, QEvent* Event) {
 void TfmAbout::showEvent(QShowEvent* Event) {
     if (!Placed && !Event->spontaneous()) {
         Placed = true;
+        // Looked up now rather than at start-up: searching the desktop's icon theme would hold
+        // up the main window's first frame.
+        bbOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, bbOk));
         // Centred on the screen the first time, not over the owner as a dialog would be;
         // later showings keep the place where it was closed. The frame is not known before
         // the window is first mapped: the owner's stands in for it.

@@ -2,7 +2,38 @@
 #include "Main.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStyleHints>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// Runs Action once, as soon as Window's first frame has been painted and shown.
+class TAfterFirstFrame : public QObject {
+public:
+    TAfterFirstFrame(QWidget* Window, std::function<void()> Action)
+        : QObject(Window), FAction(std::move(Action)) {
+        Window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) {
+            Watched->removeEventFilter(this);
+            // The paint is flushed to the screen once this event is done.
+            QTimer::singleShot(0, this, FAction);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FAction;
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication Application(argc, argv);
@@ -11,9 +42,14 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(ApplicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("zarvel")); // the desktop entry's name
     TfmCheckers fmCheckers;
-    // Made hidden now and kept for the whole run; "О программе..." shows this one instance.
-    TfmAbout fmAbout(&fmCheckers);
-    fmCheckers.fmAbout = &fmAbout;
+    // One hidden About window for the whole run, which "О программе..." shows. It is made right
+    // after the main window's first frame, which it would otherwise hold up; no click can reach
+    // the menu before then.
+    std::optional<TfmAbout> fmAbout;
+    new TAfterFirstFrame(&fmCheckers, [&] {
+        fmAbout.emplace(&fmCheckers);
+        fmCheckers.fmAbout = &*fmAbout;
+    });
     fmCheckers.show();
     return Application.exec();
 }

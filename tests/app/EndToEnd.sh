@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the real program in a private X server and plays it with real X events: the menu's
-# "Начать игру", a drag, a click-then-click move and a capture, then "Выход". The result is read
+# "Начать игру", a drag, a click-then-click move and a capture, the About window, then "Выход". The result is read
 # from screenshots' pixels.
 #   EndToEnd.sh PROGRAM [SCREENSHOT-DIR]
 set -euo pipefail
@@ -41,5 +41,16 @@ red=$(convert "$shots/marked.png" -crop "${cell}x${cell}+$((board_left + 5 * cel
 [ "$red" -gt 0 ] || fail "no red landing mark on (6, 5)"
 release 8 7
 
+# "Помощь" → "О программе..." shows the About window modally; Return presses its OK button.
+menu 2 0
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^О программе\.\.\.$' | head -1)
+[ -n "$about" ] || fail "the About window did not appear"
+shot about
+xdotool key Return
+sleep 0.5
+if xdotool search --onlyvisible --name '^О программе\.\.\.$' >/dev/null; then
+    fail "the About window is still open after Return"
+fi
+
 exit_program
-echo "PASS: started from the menu, moved by drag and by clicks, captured, and exited; shots in $shots"
+echo "PASS: started from the menu, moved by drag and by clicks, captured, showed About, and exited; shots in $shots"
