@@ -3,6 +3,8 @@
 // by one with the painter, exactly as the board is described, must give the very same pixels.
 #include "VChessBoard.h"
 
+#include "ScaledScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Set by main from --scale-factor.
-qreal ExpectedRatio = 1.0;
 
 const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
@@ -251,23 +250,3 @@ TEST(PutOffDrawing, MarksAndPiecesOnAFreshSurfaceLieOnWhite) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();
-    // --scale-factor=N: a screen of N device pixels per logical pixel.
-    std::vector<char*> Args(argv, argv + argc);
-    for (auto It = Args.begin(); It != Args.end(); ++It)
-        if (std::string(*It).rfind("--scale-factor=", 0) == 0) {
-            const QByteArray Factor = QByteArray(*It).mid(15);
-            qputenv("QT_SCALE_FACTOR", Factor);
-            ExpectedRatio = Factor.toDouble();
-            Args.erase(It);
-            break;
-        }
-    int Count = int(Args.size());
-    Args.push_back(nullptr);
-    QApplication App(Count, Args.data());
-    return RUN_ALL_TESTS();
-}

@@ -2,6 +2,8 @@
 // widget shows of that surface, and the mouse signals it passes on.
 #include "VChessBoard.h"
 
+#include "ScaledScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,9 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Set by main from --scale-factor: the device-pixel ratio every view should have.
-qreal ExpectedRatio = 1.0;
 
 struct TRgb {
     int R;
@@ -867,25 +866,4 @@ TEST(MouseDelivery, MovesWithoutButtonAndOutsideWhileHeld) {
         {"Up", Qt::LeftButton, Qt::NoModifier, -30, 600},
     };
     EXPECT_EQ(Log.Records, Expected);
-}
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    // Listing the tests for CTest needs no display.
-    if (GTEST_FLAG_GET(list_tests))
-        return RUN_ALL_TESTS();
-    // --scale-factor=N runs every test on a screen of N device pixels per logical pixel.
-    std::vector<char*> Args(argv, argv + argc);
-    for (auto It = Args.begin(); It != Args.end(); ++It)
-        if (std::string(*It).rfind("--scale-factor=", 0) == 0) {
-            const QByteArray Factor = QByteArray(*It).mid(15);
-            qputenv("QT_SCALE_FACTOR", Factor);
-            ExpectedRatio = Factor.toDouble();
-            Args.erase(It);
-            break;
-        }
-    int Count = int(Args.size());
-    Args.push_back(nullptr);
-    QApplication App(Count, Args.data());
-    return RUN_ALL_TESTS();
 }
