@@ -17,7 +17,9 @@ namespace {
 
 const QString GameOverText = QStringLiteral("Игра закончена");
 
-bool OnPlayingArea(int Col, int Row) { return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8; }
+bool OnPlayingArea(int Col, int Row) {
+    return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
+}
 
 void ShowInformation(QWidget* Owner, const QString& Text, const QString& Caption) {
     QMessageBox Box(QMessageBox::Information, Caption, Text, QMessageBox::Ok, Owner);
@@ -33,8 +35,8 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
     // equivalents stand in for them.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Courier New"),
-                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
+                                                               QStringLiteral("DejaVu Sans Mono")});
 
     ui->setupUi(this);
     pnRight = ui->pnRight;
@@ -99,7 +101,9 @@ void TfmCheckers::FormResize() {
         SelectDraught(SelCol, SelRow);
 }
 
-void TfmCheckers::Timer1Timer() { stTimer->setText(ElapsedText(Now() - StartTime)); }
+void TfmCheckers::Timer1Timer() {
+    stTimer->setText(ElapsedText(Now() - StartTime));
+}
 
 QString TfmCheckers::ElapsedText(TClock::duration Elapsed) {
     const long long Seconds =
@@ -110,7 +114,9 @@ QString TfmCheckers::ElapsedText(TClock::duration Elapsed) {
         .arg(Seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-void TfmCheckers::miExitClick() { close(); }
+void TfmCheckers::miExitClick() {
+    close();
+}
 
 void TfmCheckers::miAboutClick() {
     if (fmAbout)
@@ -145,7 +151,8 @@ void TfmCheckers::NextTurn() {
     CurrentColor = CurrentColor == 0 ? 1 : 0;
     if (LocalGame)
         LocalColor = CurrentColor;
-    stCurrentPlayer->setText(CurrentColor == 0 ? QStringLiteral("Белые") : QStringLiteral("Черные"));
+    stCurrentPlayer->setText(CurrentColor == 0 ? QStringLiteral("Белые")
+                                               : QStringLiteral("Черные"));
     pnChessBoard->setEnabled(LocalColor == CurrentColor);
 }
 
@@ -170,7 +177,8 @@ void TfmCheckers::SelectDraught(int Col, int Row) {
         VisualBoard->ShowMoves(std::nullopt, Landings);
 }
 
-void TfmCheckers::BoardMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+void TfmCheckers::BoardMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                                 int Y) {
     if (InCapture)
         return; // a capture sequence is finished by releases alone
     int Col, Row;
@@ -274,9 +282,11 @@ int TfmCheckers::CheckGameOver() {
     if (Outcome >= 0) {
         miCancelGameClick();
         if (Outcome == 0)
-            MessageBox(QStringLiteral("Победила команда \"Белых\""), QStringLiteral("Победили Белые!"));
+            MessageBox(QStringLiteral("Победила команда \"Белых\""),
+                       QStringLiteral("Победили Белые!"));
         else
-            MessageBox(QStringLiteral("Победила команда \"Черных\""), QStringLiteral("Победили Черные!"));
+            MessageBox(QStringLiteral("Победила команда \"Черных\""),
+                       QStringLiteral("Победили Черные!"));
     }
     return Outcome;
 }

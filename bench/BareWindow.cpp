@@ -29,7 +29,9 @@ int main(int argc, char* argv[]) {
     QMenu* Game = Window.menuBar()->addMenu(QStringLiteral("Игра"));
     Game->addAction(QStringLiteral("Начать игру"));
     Game->addAction(QStringLiteral("Прервать игру"));
-    Window.menuBar()->addMenu(QStringLiteral("Помощь"))->addAction(QStringLiteral("О программе..."));
+    Window.menuBar()
+        ->addMenu(QStringLiteral("Помощь"))
+        ->addAction(QStringLiteral("О программе..."));
     Window.setCentralWidget(new TBoard);
     Window.move(242, 114);
     Window.resize(764, 559 + Window.menuBar()->sizeHint().height());

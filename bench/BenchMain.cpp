@@ -87,7 +87,8 @@ private:
 void Row(TTable& Table, const TCollector& C, const std::string& Figure, const std::string& Name,
          const std::string& Baseline, std::optional<double> Target = {}) {
     if (const auto Error = C.Error(Name)) {
-        Table.Add(Figure, "stopped: " + *Error, Baseline, "", Target ? "≤ " + TTable::Number(*Target, 2) : "",
+        Table.Add(Figure, "stopped: " + *Error, Baseline, "",
+                  Target ? "≤ " + TTable::Number(*Target, 2) : "",
                   Target ? std::optional<bool>(false) : std::nullopt);
         return;
     }
@@ -135,8 +136,8 @@ bool PrintTables(const TCollector& C) {
 
     TTable View("Board view; baseline: its 64 cells filled alone on a surface like its own");
     Row(View, C, "Refresh 536 × 536, 24 pieces with kings", "View/Refresh/536", "cell fill 536");
-    Row(View, C, "Refresh 1200 × 1200, 24 pieces with kings", "View/Refresh/1200",
-        "cell fill 1200", 1.5);
+    Row(View, C, "Refresh 1200 × 1200, 24 pieces with kings", "View/Refresh/1200", "cell fill 1200",
+        1.5);
     Row(View, C, "ShowMoves, a king's longest diagonal (7 marks), 536",
         "View/ShowMovesKingDiagonal/536", "cell fill 536");
     All = View.Print() && All;
@@ -146,8 +147,7 @@ bool PrintTables(const TCollector& C) {
     Row(Flow, C, "A whole quiet move of a king (press and release)", "Flow/QuietMove", "Refresh",
         1.2);
     Row(Flow, C, "One jump of a capture sequence", "Flow/CaptureJump", "Refresh");
-    Row(Flow, C, "A window resize step, until the window is painted", "Flow/ResizeStep",
-        "Refresh");
+    Row(Flow, C, "A window resize step, until the window is painted", "Flow/ResizeStep", "Refresh");
     All = Flow.Print() && All;
     return All;
 }

@@ -46,8 +46,8 @@ std::string OpenGlLibraries() {
         if (Slash == std::string::npos)
             continue;
         const std::string Name = Line.substr(Slash + 1);
-        for (const char* Mark : {"libGL", "libEGL", "libOpenGL", "libgbm", "libglapi", "_dri.so",
-                                 "mesa"})
+        for (const char* Mark :
+             {"libGL", "libEGL", "libOpenGL", "libgbm", "libglapi", "_dri.so", "mesa"})
             if (Name.find(Mark) != std::string::npos)
                 Found.insert(Name);
     }

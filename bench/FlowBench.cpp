@@ -31,7 +31,9 @@ TfmCheckers& Form() {
     return *TheForm;
 }
 
-TVisualChessBoard& View() { return *Form().VisualBoard; }
+TVisualChessBoard& View() {
+    return *Form().VisualBoard;
+}
 
 // A game under way on the given position, white to move, nothing selected.
 void StartOn(const char* Position) {
@@ -55,16 +57,26 @@ void Mouse(QEvent::Type Type, int Col, int Row) {
     QCoreApplication::sendEvent(&View(), &Event);
 }
 
-void Press(TBoardPos P) { Mouse(QEvent::MouseButtonPress, P.Col, P.Row); }
-void Release(TBoardPos P) { Mouse(QEvent::MouseButtonRelease, P.Col, P.Row); }
+void Press(TBoardPos P) {
+    Mouse(QEvent::MouseButtonPress, P.Col, P.Row);
+}
+void Release(TBoardPos P) {
+    Mouse(QEvent::MouseButtonRelease, P.Col, P.Row);
+}
 
-void OneRefresh() { View().Refresh(); }
+void OneRefresh() {
+    View().Refresh();
+}
 
 // The man on 43 with its two quiet moves marked.
 void SelectingPress(benchmark::State& State) {
     StartOn(Positions::Shuttle);
     Paired::Run(
-        State, {16, 1}, [] { Form().Selected = false; }, [] { Press({4, 3}); }, OneRefresh);
+        State, {16, 1}, [] { Form().Selected = false; },
+        [] {
+            Press({4, 3});
+        },
+        OneRefresh);
     if (!Form().Selected)
         State.SkipWithError("the press selected nothing");
 }
@@ -72,8 +84,8 @@ void SelectingPress(benchmark::State& State) {
 // The two kings shuttle, so that every call is a whole move of the side to move.
 void QuietMove(benchmark::State& State) {
     StartOn(Positions::Shuttle);
-    const TBoardPos Cycle[4][2] = {{{2, 3}, {1, 4}}, {{7, 6}, {8, 5}}, {{1, 4}, {2, 3}},
-                                   {{8, 5}, {7, 6}}};
+    const TBoardPos Cycle[4][2] = {
+        {{2, 3}, {1, 4}}, {{7, 6}, {8, 5}}, {{1, 4}, {2, 3}}, {{8, 5}, {7, 6}}};
     int Step = 0;
     bool Refused = false;
     Paired::Run(
@@ -150,4 +162,6 @@ void RegisterFlowBenchmarks() {
     benchmark::RegisterBenchmark("Flow/ResizeStep", ResizeStep)->UseManualTime();
 }
 
-void FinishFlowBenchmarks() { TheForm.reset(); }
+void FinishFlowBenchmarks() {
+    TheForm.reset();
+}

@@ -26,10 +26,16 @@ void* AllocateAligned(std::size_t Size, std::align_val_t Align) {
 
 } // namespace
 
-std::uint64_t HeapCount::Allocations() { return Count; }
+std::uint64_t HeapCount::Allocations() {
+    return Count;
+}
 
-void* operator new(std::size_t Size) { return Allocate(Size); }
-void* operator new[](std::size_t Size) { return Allocate(Size); }
+void* operator new(std::size_t Size) {
+    return Allocate(Size);
+}
+void* operator new[](std::size_t Size) {
+    return Allocate(Size);
+}
 void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
     ++Count;
     return std::malloc(Size == 0 ? 1 : Size);
@@ -38,16 +44,34 @@ void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept {
     ++Count;
     return std::malloc(Size == 0 ? 1 : Size);
 }
-void* operator new(std::size_t Size, std::align_val_t Align) { return AllocateAligned(Size, Align); }
+void* operator new(std::size_t Size, std::align_val_t Align) {
+    return AllocateAligned(Size, Align);
+}
 void* operator new[](std::size_t Size, std::align_val_t Align) {
     return AllocateAligned(Size, Align);
 }
 
-void operator delete(void* P) noexcept { std::free(P); }
-void operator delete[](void* P) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
-void operator delete(void* P, std::align_val_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::align_val_t) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t, std::align_val_t) noexcept { std::free(P); }
-void operator delete[](void* P, std::size_t, std::align_val_t) noexcept { std::free(P); }
+void operator delete(void* P) noexcept {
+    std::free(P);
+}
+void operator delete[](void* P) noexcept {
+    std::free(P);
+}
+void operator delete(void* P, std::size_t) noexcept {
+    std::free(P);
+}
+void operator delete[](void* P, std::size_t) noexcept {
+    std::free(P);
+}
+void operator delete(void* P, std::align_val_t) noexcept {
+    std::free(P);
+}
+void operator delete[](void* P, std::align_val_t) noexcept {
+    std::free(P);
+}
+void operator delete(void* P, std::size_t, std::align_val_t) noexcept {
+    std::free(P);
+}
+void operator delete[](void* P, std::size_t, std::align_val_t) noexcept {
+    std::free(P);
+}

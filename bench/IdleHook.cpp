@@ -58,8 +58,8 @@ protected:
             auto* W = static_cast<QWidget*>(Watched);
             if (W->window() != Form)
                 return false;
-            Painted += static_cast<QPaintEvent*>(Event)->region().translated(
-                W->mapTo(Form, QPoint(0, 0)));
+            Painted +=
+                static_cast<QPaintEvent*>(Event)->region().translated(W->mapTo(Form, QPoint(0, 0)));
             ++PaintsByWidget[W->objectName().isEmpty() ? W->metaObject()->className()
                                                        : W->objectName().toStdString()];
         }

@@ -56,15 +56,16 @@ void CapturingDraughts(benchmark::State& State, bool Crowded) {
 void Count(benchmark::State& State, bool Crowded) {
     TChessBoard Board;
     SetUp(Board, Crowded);
-    Paired::Run(State, {1024, 1}, [&] { benchmark::DoNotOptimize(Board.CountDraughts(0)); },
-                Baselines::Refresh536);
+    Paired::Run(
+        State, {1024, 1}, [&] { benchmark::DoNotOptimize(Board.CountDraughts(0)); },
+        Baselines::Refresh536);
 }
 
 void CanMove(benchmark::State& State, bool Crowded) {
     TChessBoard Board;
     SetUp(Board, Crowded);
-    Paired::Run(State, {64, 1}, [&] { benchmark::DoNotOptimize(Board.CanMove(0)); },
-                Baselines::Refresh536);
+    Paired::Run(
+        State, {64, 1}, [&] { benchmark::DoNotOptimize(Board.CanMove(0)); }, Baselines::Refresh536);
 }
 
 // What the game flow asks of a position at every press: who can capture, and can the side move.
@@ -85,7 +86,8 @@ void PerftSeven(benchmark::State& State) {
     TChessBoard Board;
     Board.NewGame();
     std::uint64_t Turns = 0;
-    Paired::Run(State, {1, 64}, [&] { Turns = Perft(Board, 0, 7); }, Baselines::Refresh536);
+    Paired::Run(
+        State, {1, 64}, [&] { Turns = Perft(Board, 0, 7); }, Baselines::Refresh536);
     State.counters["turns"] = double(Turns);
 }
 
@@ -103,10 +105,9 @@ void RegisterRulesBenchmarks() {
         const std::string Where = Crowded ? "Crowded" : "Start";
         Paired(benchmark::RegisterBenchmark(("Rules/GetCapturingDraughts/" + Where).c_str(),
                                             CapturingDraughts, Crowded));
-        Paired(benchmark::RegisterBenchmark(("Rules/CountDraughts/" + Where).c_str(), Count,
-                                            Crowded));
-        Paired(benchmark::RegisterBenchmark(("Rules/CanMove/" + Where).c_str(), CanMove,
-                                            Crowded));
+        Paired(
+            benchmark::RegisterBenchmark(("Rules/CountDraughts/" + Where).c_str(), Count, Crowded));
+        Paired(benchmark::RegisterBenchmark(("Rules/CanMove/" + Where).c_str(), CanMove, Crowded));
         Paired(benchmark::RegisterBenchmark(("Rules/CapturingAndCanMove/" + Where).c_str(),
                                             CapturingAndCanMove, Crowded));
     }

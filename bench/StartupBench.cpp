@@ -102,8 +102,8 @@ double Median(std::vector<double> V) {
 // The libraries that only dispatch OpenGL calls to an implementation; libQt6Gui links them, so
 // every Qt program maps them, but none of them loads a driver by itself.
 bool Dispatcher(const std::string& Name) {
-    for (const char* D : {"libGL.so", "libEGL.so", "libOpenGL.so", "libGLX.so", "libGLdispatch.so",
-                          "libGLESv2.so"})
+    for (const char* D :
+         {"libGL.so", "libEGL.so", "libOpenGL.so", "libGLX.so", "libGLdispatch.so", "libGLESv2.so"})
         if (Name.rfind(D, 0) == 0)
             return true;
     return false;
@@ -133,11 +133,13 @@ int main(int argc, char** argv) {
         }
     }
     // Without a display the programs draw offscreen; the table says which platform it was.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const std::string Platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM")
-                                 : std::getenv("WAYLAND_DISPLAY") ? "wayland"
-                                                                  : std::string("xcb on ") + std::getenv("DISPLAY");
+                                 : std::getenv("WAYLAND_DISPLAY")
+                                     ? "wayland"
+                                     : std::string("xcb on ") + std::getenv("DISPLAY");
 
     const char* const Programs[2] = {ZARVEL_FIRST_FRAME, ZARVEL_BARE_WINDOW};
     std::vector<TSample> Samples[2];
@@ -162,8 +164,8 @@ int main(int argc, char** argv) {
         return Median(Values);
     };
     TTable Table("Start-up and footprint (" + std::to_string(Runs) +
-                 (Runs == 1 ? " start of each, " : " starts of each, medians, ") +
-                 Platform + "); baseline: a bare Qt window with a menu bar and a 536-pixel board");
+                 (Runs == 1 ? " start of each, " : " starts of each, medians, ") + Platform +
+                 "); baseline: a bare Qt window with a menu bar and a 536-pixel board");
     for (const auto& [Figure, Field] :
          {std::pair{"Start-up, launch to the first painted frame", &TSample::Launch},
           std::pair{"Start-up, main to the first painted frame", &TSample::Main}}) {

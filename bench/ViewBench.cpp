@@ -19,7 +19,8 @@ void Refresh(benchmark::State& State, int Side) {
     Positions::SetUp(*View.Board, Positions::Crowded);
     Baselines::KeepPixels(View);
     // Batches of a few, so that neither surface has to come back from memory at every call.
-    Paired::Run(State, {4, 4}, [&] { View.Refresh(); }, [Side] { Baselines::CellFill(Side); });
+    Paired::Run(
+        State, {4, 4}, [&] { View.Refresh(); }, [Side] { Baselines::CellFill(Side); });
 }
 
 void ShowMovesKingDiagonal(benchmark::State& State, int Side) {
@@ -30,8 +31,9 @@ void ShowMovesKingDiagonal(benchmark::State& State, int Side) {
     View.Refresh();
     TPosList Moves, Landings, Captured;
     View.Board->FindMoves(1, 8, Moves, Landings, Captured);
-    Paired::Run(State, {16, 1}, [&] { View.ShowMoves(Moves, std::nullopt); },
-                [Side] { Baselines::CellFill(Side); });
+    Paired::Run(
+        State, {16, 1}, [&] { View.ShowMoves(Moves, std::nullopt); },
+        [Side] { Baselines::CellFill(Side); });
     State.counters["marks"] = double(Moves->Count());
 }
 

@@ -142,7 +142,8 @@ private:
 struct TPicture {
     int W = 0;
     int H = 0;
-    std::array<std::int8_t, 64> Pieces{}; // by (Row - 1) × 8 + Col - 1: -1 none, else 2 × colour + king
+    std::array<std::int8_t, 64>
+        Pieces{}; // by (Row - 1) × 8 + Col - 1: -1 none, else 2 × colour + king
     QRegion Area; // the device pixels of which it is still the content, while it is put off
 };
 
@@ -242,9 +243,9 @@ struct TVisualChessBoard::TDrawCache {
                 if (Code < 0 || !Cacheable(R))
                     Into.Fill(S, (OnBlack ? clBlack : clWhite).rgb());
                 else
-                    Into.Copy(S,
-                              Piece(R.Right - R.Left, R.Bottom - R.Top, Code / 2, Code % 2, OnBlack),
-                              R.Left * Ratio, R.Top * Ratio);
+                    Into.Copy(
+                        S, Piece(R.Right - R.Left, R.Bottom - R.Top, Code / 2, Code % 2, OnBlack),
+                        R.Left * Ratio, R.Top * Ratio);
             }
         // The one-pixel frame on the outermost pixels, as four strips: a stroked rectangle
         // would straddle pixel edges once the painter scales to device pixels. It never
@@ -258,10 +259,10 @@ struct TVisualChessBoard::TDrawCache {
 
     // Whatever was put off, drawn into an image that shows the surface from (OX, OY).
     void DrawPutOff(const QRegion& Where, const TPixels& Into) {
-        for (const QRect& R : Where & Blank)
+        for (const QRect& R : Where& Blank)
             Into.Fill(TSpan::Of(R), clWhite.rgb());
         for (const TPicture& P : Pictures)
-            for (const QRect& R : Where & P.Area)
+            for (const QRect& R : Where& P.Area)
                 Draw(P, Into, TSpan::Of(R));
     }
 
@@ -503,10 +504,9 @@ void TVisualChessBoard::Mark(int Col, int Row, const QColor& Color) {
     // Aliased, every pixel of a mark is either its colour or left alone, so its runs can be
     // laid over whatever the cell holds. A cell reaching past the surface is drawn directly.
     const TSpan S = DeviceSpan(Ratio, R, Cache->Whole());
-    const bool Whole = Ratio > 0 && S.X0 == std::int64_t(R.Left) * Ratio &&
-                       S.Y0 == std::int64_t(R.Top) * Ratio &&
-                       S.X1 == std::int64_t(R.Right) * Ratio &&
-                       S.Y1 == std::int64_t(R.Bottom) * Ratio;
+    const bool Whole =
+        Ratio > 0 && S.X0 == std::int64_t(R.Left) * Ratio && S.Y0 == std::int64_t(R.Top) * Ratio &&
+        S.X1 == std::int64_t(R.Right) * Ratio && S.Y1 == std::int64_t(R.Bottom) * Ratio;
     if (!Whole || !Cacheable(R) || !Cache->LearnHatch()) {
         // Unsmoothed: a smoothed one-pixel ring would fade to a tint of its colour.
         DrawEllipse(Inset(R, 5, 5), Color, 1, QBrush(Color, Qt::DiagCrossPattern), false);

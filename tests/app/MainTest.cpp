@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -117,11 +117,20 @@ protected:
             const Qt::MouseButton Button = Right ? Qt::RightButton : Qt::LeftButton;
             const QPoint At = Centre(Act[1] - '0', Act[2] - '0');
             switch (Act[0]) {
-            case 'D': QTest::mousePress(&View(), Button, {}, At); break;
-            case 'U': QTest::mouseRelease(&View(), Button, {}, At); break;
-            case 'C': QTest::mouseClick(&View(), Button, {}, At); break;
-            case 'M': QTest::mouseMove(&View(), At); break;
-            default: FAIL() << "unknown action " << A;
+            case 'D':
+                QTest::mousePress(&View(), Button, {}, At);
+                break;
+            case 'U':
+                QTest::mouseRelease(&View(), Button, {}, At);
+                break;
+            case 'C':
+                QTest::mouseClick(&View(), Button, {}, At);
+                break;
+            case 'M':
+                QTest::mouseMove(&View(), At);
+                break;
+            default:
+                FAIL() << "unknown action " << A;
             }
         }
     }
@@ -222,7 +231,9 @@ struct TScenario {
     std::vector<TBox> Boxes;
 };
 
-std::ostream& operator<<(std::ostream& Out, const TScenario& S) { return Out << S.Name; }
+std::ostream& operator<<(std::ostream& Out, const TScenario& S) {
+    return Out << S.Name;
+}
 
 const char* const StartPosition = "w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
                                   "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78";
@@ -250,6 +261,8 @@ TEST_P(Scenario, EndsAsExpected) {
 }
 
 // Capture landings of a white man on (4, 5) over black men on (3, 4) and (5, 4) go backwards.
+// One row a case; the rows stay on their lines so the table reads as one.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Transitions, Scenario,
     ::testing::Values(
@@ -309,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false, {GameOverBox, WhiteWonBox}},
         TScenario{"BlackWinsWhenWhiteCannotMove", "w18 w43 b65 b87", "C43 C54 D65 U43", "w18 b43 b87", "", "",
                   "Белые", "", false, {GameOverBox, BlackWonBox}}));
-
+// clang-format on
 
 // ---- Cursor ---------------------------------------------------------------------------------
 
@@ -320,7 +333,9 @@ struct TCursorCase {
     Qt::CursorShape Shape;
 };
 
-std::ostream& operator<<(std::ostream& Out, const TCursorCase& C) { return Out << C.Name; }
+std::ostream& operator<<(std::ostream& Out, const TCursorCase& C) {
+    return Out << C.Name;
+}
 
 class Cursor : public GameFlow, public ::testing::WithParamInterface<TCursorCase> {};
 
@@ -339,7 +354,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TCursorCase{"OverOtherColour", "", 3, 6, Qt::ArrowCursor},
                       TCursorCase{"OverEmptyCell", "", 3, 4, Qt::ArrowCursor},
                       TCursorCase{"OverWhiteAfterWhiteMoved", "D23 U34", 4, 3, Qt::ArrowCursor},
-                      TCursorCase{"OverBlackAfterWhiteMoved", "D23 U34", 3, 6, Qt::PointingHandCursor}));
+                      TCursorCase{"OverBlackAfterWhiteMoved", "D23 U34", 3, 6,
+                                  Qt::PointingHandCursor}));
 
 // The quiet move sets the cursor while the mover's colour is still to move, so the hand stays
 // over the piece that has just moved until the pointer moves again.
@@ -508,8 +524,11 @@ TEST_F(GameFlow, ResizeWithoutSelectionLeavesNoMarks) {
 
 TEST_F(GameFlow, ClockShowsHoursMinutesAndSecondsPastADay) {
     Start();
-    const std::pair<std::chrono::seconds, const char*> Cases[] = {
-        {0s, "0:00:00"}, {59s, "0:00:59"}, {3600s, "1:00:00"}, {3599s, "0:59:59"}, {25h, "25:00:00"}};
+    const std::pair<std::chrono::seconds, const char*> Cases[] = {{0s, "0:00:00"},
+                                                                  {59s, "0:00:59"},
+                                                                  {3600s, "1:00:00"},
+                                                                  {3599s, "0:59:59"},
+                                                                  {25h, "25:00:00"}};
     const auto Started = Clock;
     for (const auto& [Elapsed, Text] : Cases) {
         Clock = Started + Elapsed;

@@ -150,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TSizeCase{"Start536", {{536, 536}}},
         TSizeCase{"Largest1200ThenFitted", {{1200, 1200}, {536, 536}, {544, 544}, {1200, 1200}}},
-        TSizeCase{"Cells12And13", {{100, 100}}},
-        TSizeCase{"CellsOfOnePixel", {{8, 8}}},
+        TSizeCase{"Cells12And13", {{100, 100}}}, TSizeCase{"CellsOfOnePixel", {{8, 8}}},
         TSizeCase{"OddSizes", {{203, 117}, {13, 21}, {601, 599}, {9, 9}}},
         TSizeCase{"CellsAroundTheCacheThreshold", {{127, 127}, {128, 129}, {120, 136}}},
         TSizeCase{"GrownBeyondTheSurface", {{536, 536}, {603, 601}, {400, 400}}},
