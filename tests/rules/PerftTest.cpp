@@ -18,15 +18,6 @@ void PrintTo(const TTurn& Turn, std::ostream* Out) {
 
 namespace {
 
-// A case prints as its name: gtest would otherwise dump its bytes, padding included.
-template <class Case>
-requires requires(const Case& C) {
-    C.Name;
-}
-void PrintTo(const Case& C, std::ostream* Out) {
-    *Out << C.Name;
-}
-
 struct TPerftCase {
     std::string Name;
     bool StartPosition; // NewGame first, then Pieces

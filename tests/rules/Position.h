@@ -91,3 +91,16 @@ inline void PrintTo(const TSnapshot& S, std::ostream* Out) {
                 *Out << (C.Color == 0 ? " white " : " black ") << (C.King ? "king" : "man") << " ("
                      << Col << ", " << Row << ')';
 }
+
+// A table case prints as its name: gtest would otherwise dump its bytes, padding included, which
+// valgrind reports as reading uninitialised memory. It stands in the anonymous namespace that
+// the including file's cases are declared in, so that gtest finds it by argument lookup.
+namespace {
+template <class Case>
+requires requires(const Case& C) {
+    C.Name;
+}
+void PrintTo(const Case& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+} // namespace

@@ -20,15 +20,6 @@
 
 namespace {
 
-// A case prints as its name: gtest would otherwise dump its bytes, padding included.
-template <class Case>
-requires requires(const Case& C) {
-    C.Name;
-}
-void PrintTo(const Case& C, std::ostream* Out) {
-    *Out << C.Name;
-}
-
 // ---- Reading the records ----
 
 struct TRecordedMove {
