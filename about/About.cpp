@@ -1,7 +1,5 @@
 #include "About.h"
 
-#include "ui_About.h"
-
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QScreen>
@@ -15,21 +13,10 @@
 #include <shellapi.h>
 #endif
 
-// The pictures are compiled into this static library; nothing else refers to them, so the
-// linker would leave them out unless they are registered by hand.
+// The pictures are compiled into the start-up library, where nothing may refer to them before
+// this window is made; registering them again is harmless.
 static void InitResources() {
-    static const bool Registered = [] {
-        Q_INIT_RESOURCE(Zarvel);
-        return true;
-    }();
-    (void)Registered;
-}
-
-QIcon ApplicationIcon() {
-    InitResources();
-    QIcon Icon(QStringLiteral(":/icons/MainIcon.png"));
-    Icon.addFile(QStringLiteral(":/icons/MainIcon128.png"));
-    return Icon;
+    Q_INIT_RESOURCE(Zarvel);
 }
 
 void ShellOpenTarget(QWidget* Owner, const QString& Target) {
@@ -48,20 +35,9 @@ TfmAbout::TfmAbout(QWidget* Owner)
     // minimised or maximised.
     : QDialog(Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint),
-      ui(std::make_unique<Ui::TfmAbout>()) {
+                         Qt::MSWindowsFixedSizeDialogHint) {
     InitResources();
-    ui->setupUi(this);
-    bbOk = ui->bbOk;
-    lbTitle = ui->lbTitle;
-    lbVersionInfo = ui->lbVersionInfo;
-    memAbout = ui->memAbout;
-    lbSite = ui->lbSite;
-    lbemail = ui->lbemail;
-    lbMovraniLogo = ui->lbMovraniLogo;
-    lbYearCopyRight = ui->lbYearCopyRight;
-    bvPhoto = ui->bvPhoto;
-    imgPhoto = ui->imgPhoto;
+    setupUi(this);
 
     // The links are as wide as their captions, which the build settings choose.
     lbSite->adjustSize();

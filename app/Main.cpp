@@ -2,11 +2,9 @@
 
 #include "Draughts.h"
 #include "VChessBoard.h"
-#include "ui_Main.h"
 
 #include <QDialog>
 #include <QEvent>
-#include <QFont>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -29,32 +27,18 @@ void ShowInformation(QWidget* Owner, const QString& Text, const QString& Caption
 
 } // namespace
 
-TfmCheckers::TfmCheckers(QWidget* Parent)
-    : QMainWindow(Parent), ui(std::make_unique<Ui::TfmCheckers>()) {
-    // The layout names the fonts of the system it was drawn on; elsewhere the nearest metric
-    // equivalents stand in for them.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
-                                                               QStringLiteral("DejaVu Sans Mono")});
-
-    ui->setupUi(this);
-    pnRight = ui->pnRight;
-    pnChessBoard = ui->pnChessBoard;
-    lbedBlackName = ui->lbedBlackName;
-    lbedWhiteName = ui->lbedWhiteName;
-    stCurrentPlayer = ui->stCurrentPlayer;
-    stTimer = ui->stTimer;
+TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
+    setupUi(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TfmCheckers::Timer1Timer);
 
-    connect(ui->miExit, &QAction::triggered, this, &TfmCheckers::miExitClick);
-    connect(ui->miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
-    connect(ui->miCancelGame, &QAction::triggered, this, &TfmCheckers::miCancelGameClick);
-    connect(ui->miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
+    connect(miExit, &QAction::triggered, this, &TfmCheckers::miExitClick);
+    connect(miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
+    connect(miCancelGame, &QAction::triggered, this, &TfmCheckers::miCancelGameClick);
+    connect(miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
 
     MessageBox = [this](const QString& Text, const QString& Caption) {
         ShowInformation(this, Text, Caption);

@@ -3,23 +3,20 @@
 // and capture sequences on the board model, up to the end of the game.
 #pragma once
 
+#include "ui_Main.h"
+
 #include <QMainWindow>
 
 #include <chrono>
 #include <functional>
-#include <memory>
 
 class QDialog;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QTimer;
 class TVisualChessBoard;
-namespace Ui {
-class TfmCheckers;
-}
 
-class TfmCheckers : public QMainWindow {
+// The layout's controls (pnChessBoard, stTimer, miStartLocalGame...) are the form's members
+// under their layout names.
+class TfmCheckers : public QMainWindow, public Ui::TfmCheckers {
     Q_OBJECT
 
 public:
@@ -28,14 +25,7 @@ public:
     explicit TfmCheckers(QWidget* Parent = nullptr);
     ~TfmCheckers() override;
 
-    // The window's controls, reached by the names of its layout.
-    QTimer* Timer1 = nullptr;
-    QFrame* pnRight = nullptr;
-    QFrame* pnChessBoard = nullptr;
-    QLineEdit* lbedBlackName = nullptr;
-    QLineEdit* lbedWhiteName = nullptr;
-    QLabel* stCurrentPlayer = nullptr;
-    QLabel* stTimer = nullptr;
+    QTimer* Timer1 = nullptr; // the one control the layout does not hold
 
     // The game state; all zero until the first game starts.
     TVisualChessBoard* VisualBoard = nullptr; // owned by pnChessBoard
@@ -83,6 +73,4 @@ protected:
 
 private:
     void FormCreate();
-
-    std::unique_ptr<Ui::TfmCheckers> ui;
 };

@@ -1,9 +1,9 @@
 #include "Main.h"
 #include "About.h"
+#include "Startup.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QStyleHints>
 #include <QTimer>
 
 #include <functional>
@@ -37,10 +37,7 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication Application(argc, argv);
-    // A steady caret: a blinking one would wake the program twice a second while nobody plays.
-    QGuiApplication::styleHints()->setCursorFlashTime(0);
-    QApplication::setWindowIcon(ApplicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("zarvel")); // the desktop entry's name
+    SetUpApplication();
     TfmCheckers fmCheckers;
     // One hidden About window for the whole run, which "О программе..." shows. It is made right
     // after the main window's first frame, which it would otherwise hold up; no click can reach

@@ -6,6 +6,7 @@
 // --tables-only prints the tables alone, without a line per benchmark.
 #include "Baselines.h"
 #include "Benches.h"
+#include "Startup.h"
 #include "Table.h"
 
 #include <QApplication>
@@ -169,6 +170,7 @@ int main(int argc, char** argv) {
     // The game flow is measured without a display, as the tests drive it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
+    SetUpApplication();
 
     RegisterRulesBenchmarks();
     RegisterViewBenchmarks();

@@ -1,10 +1,10 @@
 // Writes the About window, as it would first appear, to About.png in the folder given on the
 // command line, for a look by eye.
 #include "About.h"
+#include "Startup.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 
 #include <cstdio>
 
@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication Application(argc, argv);
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    SetUpApplication();
     const QString Folder = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(Folder))
         return 1;

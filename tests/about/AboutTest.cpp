@@ -1,10 +1,10 @@
 // The About window as the program shows it: its controls and texts, its fixed frame, closing
 // and showing it again, its pictures, and the two links handed to the desktop.
 #include "About.h"
+#include "Startup.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFont>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
@@ -627,9 +627,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
-    // The layout names the fonts of the system it was drawn on.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    SetUpApplication();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include "About.h"
 
 #include "Draughts.h"
+#include "Startup.h"
 #include "VChessBoard.h"
 
 #include <QApplication>
@@ -606,6 +607,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
+    SetUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

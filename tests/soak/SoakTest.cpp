@@ -9,6 +9,7 @@
 #include "RandomPlay.h"
 
 #include "Main.h"
+#include "Startup.h"
 #include "VChessBoard.h"
 
 #include <QApplication>
@@ -366,6 +367,7 @@ int main(int argc, char** argv) {
                 Default(Type, Context, Message);
         });
     QApplication Application(argc, argv);
+    SetUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
     auto Number = [](const char* Text, const char* Name) {
         char* End = nullptr;
