@@ -6,10 +6,13 @@
 #include "Draughts.h"
 
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 
+#include <compare>
+#include <map>
 #include <memory>
+
+class QPainter;
 
 // A pixel rectangle whose Right and Bottom lie just outside it.
 struct TRect {
@@ -55,25 +58,28 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    struct TDrawCache;
+    // A cell's picture: its size, its colour and the piece on it.
+    struct TTileKey {
+        int Width;
+        int Height;
+        bool BlackCell;
+        int Color; // 0 white, 1 any other
+        bool King;
 
-    // Fixes the surface's size on first need; false while the view has no area to take it from.
-    bool EnsureSurface();
-    // Makes final the surface's pixels in a region of device pixels, drawing there whatever
-    // was put off.
-    void Keep(const QRegion& Device);
-    // Keeps whatever a drawing in the cell may touch: the cell, or for a cell too small to hold
-    // its drawing, the whole surface.
-    void KeepAround(const TRect& Cell);
-    // The disc of a piece or a mark: the inset rectangle with its right and bottom edge
-    // excluded, as cells are.
-    void DrawEllipse(const TRect& R, const QColor& Pen, int PenWidth, const QBrush& Brush,
-                     bool Smooth);
+        friend auto operator<=>(const TTileKey&, const TTileKey&) = default;
+    };
+
+    // False while the view has no area to make the surface from.
+    bool MakeSurface();
+    void DrawCell(QPainter& Canvas, int Col, int Row);
+    const QImage& Tile(const TTileKey& Key);
     void Mark(int Col, int Row, const QColor& Color);
+    // Has the widget show the surface anew where a drawing in the cell may have reached.
+    void ShowAnew(const TRect& Cell, const QRectF& Drawn);
 
-    // The retained picture's pixels, made when the first of them must be kept.
     QImage FSurface;
-    // What the surface shows where its pixels are not kept yet, and the pieces and marks drawn
-    // once per cell size and reused; every pixel is that of the plain drawing functions.
-    std::unique_ptr<TDrawCache> Cache;
+    // The cells with a piece as DrawCell draws them, once per cell size, cell colour and piece,
+    // for a surface whose cells begin on whole device pixels; they belong to one view size.
+    std::map<TTileKey, QImage> Tiles;
+    QSize TilesSize;
 };

@@ -409,6 +409,31 @@ TEST(BoardPixels, RefreshPaintsOverPiecesThatLeft) {
     EXPECT_EQ(At(S, To.Left + 5, (To.Top + To.Bottom) / 2), Silver);
 }
 
+// Refresh may copy a cell with its piece from a picture drawn once; it must be exactly what
+// DrawDraught draws in place, for every kind of piece on both cell colours, at every size the
+// view passes through.
+TEST(BoardPixels, RefreshDrawsEachPieceAsDrawDraughtDoes) {
+    const auto Kind = [](int Col, int Row) { return (Row - 1) * 8 + Col - 1; };
+    TView Refreshed(1200, 1200);
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col)
+            Refreshed.View.Board->AddDraught(Col, Row, Kind(Col, Row) % 2, Kind(Col, Row) / 2 % 2);
+    for (const QSize& Size : {QSize(1200, 1200), QSize(536, 536), QSize(601, 599), QSize(203, 157),
+                              QSize(1200, 1200)}) {
+        SCOPED_TRACE(std::to_string(Size.width()) + " x " + std::to_string(Size.height()));
+        Refreshed.View.resize(Size);
+        Refreshed.View.Refresh();
+        TView Drawn(Size.width(), Size.height());
+        Drawn.View.Refresh();
+        for (int Row = 1; Row <= 8; ++Row)
+            for (int Col = 1; Col <= 8; ++Col)
+                Drawn.View.DrawDraught(Col, Row, Kind(Col, Row) % 2, Kind(Col, Row) / 2 % 2);
+        const TRect Whole{0, 0, Size.width(), Size.height()};
+        EXPECT_TRUE(DevicePixels(Refreshed.View.Surface(), Whole) ==
+                    DevicePixels(Drawn.View.Surface(), Whole));
+    }
+}
+
 struct TPieceCase {
     const char* Name;
     int Color;
@@ -724,6 +749,36 @@ INSTANTIATE_TEST_SUITE_P(
                                   V.ShowMoves(TBoardPosList{{2, 1}}, std::nullopt);
                               }}),
     [](const testing::TestParamInfo<TDrawCase>& I) { return std::string(I.param.Name); });
+
+// Marking a piece's moves shows anew only the marked cells, not the whole board.
+TEST(Shown, ShowMovesRepaintsOnlyTheMarkedCells) {
+    TShownView V(536);
+    V.View.Board->NewGame();
+    V.View.Refresh();
+    QCoreApplication::processEvents();
+
+    struct TPaintRecorder : QObject {
+        QRegion Painted;
+        bool eventFilter(QObject*, QEvent* Event) override {
+            if (Event->type() == QEvent::Paint)
+                Painted += static_cast<QPaintEvent*>(Event)->region();
+            return false;
+        }
+    } Recorder;
+    V.View.installEventFilter(&Recorder);
+    V.View.ShowMoves(TBoardPosList{{1, 4}, {3, 4}}, std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Recorder.Painted.isEmpty(); }));
+    V.View.removeEventFilter(&Recorder);
+
+    QRegion Cells;
+    QRegion Around; // a pixel more, where a fractional ratio rounds outward
+    for (const TRect R : {V.View.GetCellRect(1, 4), V.View.GetCellRect(3, 4)}) {
+        Cells += QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+        Around += QRect(R.Left - 1, R.Top - 1, R.Right - R.Left + 2, R.Bottom - R.Top + 2);
+    }
+    EXPECT_TRUE((Cells - Recorder.Painted).isEmpty());
+    EXPECT_TRUE((Recorder.Painted - Around).isEmpty());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Mouse
