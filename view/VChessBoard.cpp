@@ -49,49 +49,43 @@ void PaintFrame(QPainter& Canvas, int Width, int Height) {
         Canvas.fillRect(Side, clBlack);
 }
 
-// The ellipse in the rectangle R inset by X and Y, with its right and bottom edge excluded as a
+// The ellipse in the cell inset by X and Y, with its right and bottom edge excluded as a
 // cell's are: the bounding pixels run from Left to Right - 1, and the stroke is centred on
-// those pixels' centres, so a one-pixel outline lands exactly on the outermost ones.
-QRectF InsetBox(const TRect& R, int X, int Y) {
-    return QRectF(qreal(R.Left) + X + 0.5, qreal(R.Top) + Y + 0.5,
-                  qreal(R.Right) - R.Left - 2 * X - 1, qreal(R.Bottom) - R.Top - 2 * Y - 1);
-}
-
-// Returns the area the stroke may reach.
-QRectF PaintDisc(QPainter& Canvas, const QRectF& Box, const QPen& Pen, const QBrush& Brush,
-                 bool Smooth) {
+// those pixels' centres, so a one-pixel outline lands exactly on the outermost ones. It is
+// drawn from the cell's corner: the raster engine then gives it the same pixels wherever the
+// cell lies, and a tile's disc is the one drawn in place.
+void PaintDisc(QPainter& Canvas, const TRect& Cell, int X, int Y, const QPen& Pen,
+               const QBrush& Brush, bool Smooth) {
     Canvas.setRenderHint(QPainter::Antialiasing, Smooth);
     Canvas.setPen(Pen);
     Canvas.setBrush(Brush);
     // Between the hatch lines the cell must show through.
     Canvas.setBackgroundMode(Qt::TransparentMode);
-    Canvas.drawEllipse(Box);
-    const qreal Reach = Pen.widthF() / 2 + 1;
-    return Box.normalized().adjusted(-Reach, -Reach, Reach, Reach);
+    Canvas.translate(Cell.Left, Cell.Top);
+    Canvas.drawEllipse(QRectF(X + 0.5, Y + 0.5, qreal(Cell.Right) - Cell.Left - 2 * X - 1,
+                              qreal(Cell.Bottom) - Cell.Top - 2 * Y - 1));
+    Canvas.translate(-qreal(Cell.Left), -qreal(Cell.Top));
 }
 
-QRectF PaintDraught(QPainter& Canvas, const TRect& Cell, int Color, int King) {
+void PaintDraught(QPainter& Canvas, const TRect& Cell, int Color, int King) {
     const QPen Pen(clSilver, 3, Qt::SolidLine);
     const QBrush Fill(Color == 0 ? clWhite : clBlack, Qt::SolidPattern);
-    const TRect Here{0, 0, Cell.Right - Cell.Left, Cell.Bottom - Cell.Top};
-    // Drawn from the cell's corner: the raster engine then gives a piece the same pixels
-    // wherever its cell lies, so a tile's piece is the one drawn in place.
-    Canvas.translate(Cell.Left, Cell.Top);
-    QRectF Drawn = PaintDisc(Canvas, InsetBox(Here, 5, 5), Pen, Fill, true);
+    PaintDisc(Canvas, Cell, 5, 5, Pen, Fill, true);
     if (King == 1) {
         // The ring's inset comes from the cell, not from the disc.
-        Drawn |=
-            PaintDisc(Canvas, InsetBox(Here, Here.Right / 4, Here.Bottom / 4), Pen, Fill, true);
+        PaintDisc(Canvas, Cell, (Cell.Right - Cell.Left) / 4, (Cell.Bottom - Cell.Top) / 4, Pen,
+                  Fill, true);
     }
-    Canvas.translate(-qreal(Cell.Left), -qreal(Cell.Top));
-    return Drawn.translated(Cell.Left, Cell.Top);
 }
 
-// Unsmoothed: a smoothed one-pixel ring would fade to a tint of its colour. The hatch is
-// anchored at the surface's corner, not the cell's.
-QRectF PaintMark(QPainter& Canvas, const TRect& Cell, const QColor& Color) {
-    return PaintDisc(Canvas, InsetBox(Cell, 5, 5), QPen(Color, 1, Qt::SolidLine),
-                     QBrush(Color, Qt::DiagCrossPattern), false);
+// Unsmoothed: a smoothed one-pixel ring would fade to a tint of its colour.
+void PaintMark(QPainter& Canvas, const TRect& Cell, const QColor& Color) {
+    PaintDisc(Canvas, Cell, 5, 5, QPen(Color, 1, Qt::SolidLine),
+              QBrush(Color, Qt::DiagCrossPattern), false);
+}
+
+bool HasPixels(const TRect& R) {
+    return R.Right > R.Left && R.Bottom > R.Top;
 }
 
 } // namespace
@@ -100,6 +94,8 @@ TVisualChessBoard::TVisualChessBoard(QWidget* Owner)
     : QWidget(Owner), Board(std::make_unique<TChessBoard>()) {
     // The game follows the pointer also while no button is held.
     setMouseTracking(true);
+    // The view paints every pixel it covers itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TVisualChessBoard::~TVisualChessBoard() = default;
@@ -107,10 +103,6 @@ TVisualChessBoard::~TVisualChessBoard() = default;
 void TVisualChessBoard::Refresh() {
     if (!MakeSurface())
         return;
-    if (size() != TilesSize) {
-        Tiles.clear();
-        TilesSize = size();
-    }
     {
         // Each piece comes with its cell and keeps within it, so the frame, on the edge cells'
         // outermost pixels, goes last.
@@ -123,23 +115,21 @@ void TVisualChessBoard::Refresh() {
     update();
 }
 
-// The cell and the piece on it, which keeps within the cell. Where the cell begins on a whole
-// device pixel the pair is copied from its tile, which the same steps drew.
+// The cell and the piece on it, from the pair's tile where one fits.
 void TVisualChessBoard::DrawCell(QPainter& Canvas, int Col, int Row) {
     const TRect R = GetCellRect(Col, Row);
-    if (R.Right <= R.Left || R.Bottom <= R.Top)
-        return; // a cell of no pixels shows nothing, not even its piece
     const bool Black = Col % 2 == Row % 2;
     const TDraught* Draught = std::as_const(*Board).GetDraught(Col, Row);
     if (!Draught) {
         PaintCell(Canvas, R, Black);
         return;
     }
-    const qreal Ratio = FSurface.devicePixelRatio();
-    if (Ratio == std::floor(Ratio)) {
+    if (!HasPixels(R))
+        return; // no room even for the piece
+    if (WholeDevicePixels()) {
         Canvas.drawImage(QPoint(R.Left, R.Top),
-                         Tile({R.Right - R.Left, R.Bottom - R.Top, Black,
-                               Draught->Color() == 0 ? 0 : 1, Draught->King() == 1}));
+                         Tile(TCellTile{R.Right - R.Left, R.Bottom - R.Top, Black,
+                                        Draught->Color() == 0 ? 0 : 1, Draught->King() == 1}));
         return;
     }
     Canvas.save();
@@ -149,19 +139,51 @@ void TVisualChessBoard::DrawCell(QPainter& Canvas, int Col, int Row) {
     Canvas.restore();
 }
 
-const QImage& TVisualChessBoard::Tile(const TTileKey& Key) {
-    auto [It, Made] = Tiles.try_emplace(Key);
+bool TVisualChessBoard::WholeDevicePixels() const {
+    const qreal Ratio = FSurface.devicePixelRatio();
+    return Ratio == std::floor(Ratio);
+}
+
+const QImage& TVisualChessBoard::Tile(const TCellTile& Key) {
+    KeepTilesOfThisSize();
+    auto [It, Made] = CellTiles.try_emplace(Key);
     if (Made) {
         const qreal Ratio = FSurface.devicePixelRatio();
-        It->second =
-            QImage(qRound(Key.Width * Ratio), qRound(Key.Height * Ratio), QImage::Format_RGB32);
-        It->second.setDevicePixelRatio(Ratio);
-        QPainter Canvas(&It->second);
+        QImage& Tile = It->second;
+        Tile = QImage(qRound(Key.Width * Ratio), qRound(Key.Height * Ratio), QImage::Format_RGB32);
+        Tile.setDevicePixelRatio(Ratio);
+        QPainter Canvas(&Tile);
         const TRect Cell{0, 0, Key.Width, Key.Height};
         PaintCell(Canvas, Cell, Key.BlackCell);
         PaintDraught(Canvas, Cell, Key.Color, Key.King ? 1 : 0);
     }
     return It->second;
+}
+
+const QImage& TVisualChessBoard::Tile(const TMarkTile& Key) {
+    KeepTilesOfThisSize();
+    auto [It, Made] = MarkTiles.try_emplace(Key);
+    if (Made) {
+        // Unsmoothed, so every pixel is the mark's colour or left clear, and copying the tile
+        // over a cell gives exactly the pixels of drawing the mark there.
+        const qreal Ratio = FSurface.devicePixelRatio();
+        QImage& Tile = It->second;
+        Tile = QImage(qRound(Key.Width * Ratio), qRound(Key.Height * Ratio),
+                      QImage::Format_ARGB32_Premultiplied);
+        Tile.setDevicePixelRatio(Ratio);
+        Tile.fill(Qt::transparent);
+        QPainter Canvas(&Tile);
+        PaintMark(Canvas, {0, 0, Key.Width, Key.Height}, QColor::fromRgb(Key.Color));
+    }
+    return It->second;
+}
+
+void TVisualChessBoard::KeepTilesOfThisSize() {
+    if (size() != TilesSize) {
+        CellTiles.clear();
+        MarkTiles.clear();
+        TilesSize = size();
+    }
 }
 
 TRect TVisualChessBoard::GetCellRect(int Col, int Row) const {
@@ -197,7 +219,9 @@ void TVisualChessBoard::DrawDraught(int Col, int Row, int Color, int King) {
         return;
     const TRect R = GetCellRect(Col, Row);
     QPainter Canvas(&FSurface);
-    ShowAnew(R, PaintDraught(Canvas, R, Color, King));
+    Canvas.setClipRect(Area(R));
+    PaintDraught(Canvas, R, Color, King);
+    ShowAnew(R);
 }
 
 void TVisualChessBoard::MarkMove(int Col, int Row) {
@@ -212,8 +236,17 @@ void TVisualChessBoard::Mark(int Col, int Row, const QColor& Color) {
     if (!MakeSurface())
         return;
     const TRect R = GetCellRect(Col, Row);
+    if (!HasPixels(R))
+        return;
     QPainter Canvas(&FSurface);
-    ShowAnew(R, PaintMark(Canvas, R, Color));
+    if (WholeDevicePixels()) {
+        Canvas.drawImage(QPoint(R.Left, R.Top),
+                         Tile(TMarkTile{R.Right - R.Left, R.Bottom - R.Top, Color.rgb()}));
+    } else {
+        Canvas.setClipRect(Area(R));
+        PaintMark(Canvas, R, Color);
+    }
+    ShowAnew(R);
 }
 
 void TVisualChessBoard::ShowMoves(const TPosList& Moves, const TPosList& Landings) {
@@ -226,9 +259,8 @@ void TVisualChessBoard::ShowMoves(const TPosList& Moves, const TPosList& Landing
             MarkCapture(Pos.Col, Pos.Row);
 }
 
-// Only the cell is shown anew, or in a cell too small for its disc, what the stroke reached.
-void TVisualChessBoard::ShowAnew(const TRect& Cell, const QRectF& Drawn) {
-    const QRectF Shown = (Area(Cell) | Drawn) & QRectF(rect());
+void TVisualChessBoard::ShowAnew(const TRect& Cell) {
+    const QRectF Shown = Area(Cell) & QRectF(rect());
     if (!Shown.isEmpty())
         update(Shown.toAlignedRect());
 }
@@ -253,13 +285,19 @@ const QImage& TVisualChessBoard::Surface() {
     return FSurface;
 }
 
-void TVisualChessBoard::paintEvent(QPaintEvent*) {
-    // Shown at its own size from the corner, never scaled; beyond it the parent shows. The
-    // painter keeps to the area asked for.
-    if (FSurface.isNull())
-        return;
+// The surface is shown at its own size from the corner, never scaled, one rectangle of the
+// area asked for at a time, so that each is a plain copy; beyond it the view's background.
+void TVisualChessBoard::paintEvent(QPaintEvent* Event) {
     QPainter Screen(this);
-    Screen.drawImage(QPoint(0, 0), FSurface);
+    const qreal Ratio = FSurface.devicePixelRatio();
+    const QRegion Beyond =
+        Event->region() - QRect(QPoint(0, 0), FSurface.deviceIndependentSize().toSize());
+    for (const QRect& R : Event->region() - Beyond)
+        Screen.drawImage(
+            R, FSurface,
+            QRectF(R.x() * Ratio, R.y() * Ratio, R.width() * Ratio, R.height() * Ratio));
+    for (const QRect& R : Beyond)
+        Screen.fillRect(R, palette().window());
 }
 
 // Points are floored, not rounded or cut toward zero, so a point half a pixel left of the

@@ -58,28 +58,42 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    // A cell's picture: its size, its colour and the piece on it.
-    struct TTileKey {
+    // A cell with its piece, opaque, as DrawCell draws it.
+    struct TCellTile {
         int Width;
         int Height;
         bool BlackCell;
         int Color; // 0 white, 1 any other
         bool King;
 
-        friend auto operator<=>(const TTileKey&, const TTileKey&) = default;
+        friend auto operator<=>(const TCellTile&, const TCellTile&) = default;
+    };
+    // A mark alone, clear around it and between its hatch lines.
+    struct TMarkTile {
+        int Width;
+        int Height;
+        QRgb Color;
+
+        friend auto operator<=>(const TMarkTile&, const TMarkTile&) = default;
     };
 
     // False while the view has no area to make the surface from.
     bool MakeSurface();
+    // Whether every cell begins on a whole device pixel of the surface, so a tile fits it.
+    bool WholeDevicePixels() const;
     void DrawCell(QPainter& Canvas, int Col, int Row);
-    const QImage& Tile(const TTileKey& Key);
+    const QImage& Tile(const TCellTile& Key);
+    const QImage& Tile(const TMarkTile& Key);
+    // Tiles are drawn for one view size; another size draws them anew.
+    void KeepTilesOfThisSize();
     void Mark(int Col, int Row, const QColor& Color);
-    // Has the widget show the surface anew where a drawing in the cell may have reached.
-    void ShowAnew(const TRect& Cell, const QRectF& Drawn);
+    // Has the widget show the cell anew; every drawing keeps within its cell.
+    void ShowAnew(const TRect& Cell);
 
     QImage FSurface;
-    // The cells with a piece as DrawCell draws them, once per cell size, cell colour and piece,
-    // for a surface whose cells begin on whole device pixels; they belong to one view size.
-    std::map<TTileKey, QImage> Tiles;
+    // Cells and marks drawn once by the very steps that draw them in place, per cell size and
+    // what they show.
+    std::map<TCellTile, QImage> CellTiles;
+    std::map<TMarkTile, QImage> MarkTiles;
     QSize TilesSize;
 };
