@@ -6,6 +6,7 @@
 
 #include "Draughts.h"
 #include "Startup.h"
+#include "TestSupport.h"
 #include "VChessBoard.h"
 
 #include <QApplication>
@@ -98,9 +99,7 @@ protected:
         if (Position.empty())
             return;
         Board().Clear();
-        for (const auto& T : Tokens(Position))
-            Board().AddDraught(T[1] - '0', T[2] - '0', T[0] == 'b' || T[0] == 'B',
-                               T[0] == 'W' || T[0] == 'B');
+        Place(Board(), ParsePosition(Position));
         View().Refresh();
     }
 
@@ -232,10 +231,6 @@ struct TScenario {
     std::vector<TBox> Boxes;
 };
 
-std::ostream& operator<<(std::ostream& Out, const TScenario& S) {
-    return Out << S.Name;
-}
-
 const char* const StartPosition = "w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
                                   "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78";
 
@@ -333,10 +328,6 @@ struct TCursorCase {
     int Col, Row; // where the pointer rests
     Qt::CursorShape Shape;
 };
-
-std::ostream& operator<<(std::ostream& Out, const TCursorCase& C) {
-    return Out << C.Name;
-}
 
 class Cursor : public GameFlow, public ::testing::WithParamInterface<TCursorCase> {};
 

@@ -3,6 +3,7 @@
 #include "VChessBoard.h"
 
 #include "ScaledScreen.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -434,6 +435,7 @@ TEST(BoardPixels, RefreshDrawsEachPieceAsDrawDraughtDoes) {
     }
 }
 
+namespace {
 struct TPieceCase {
     const char* Name;
     int Color;
@@ -441,10 +443,7 @@ struct TPieceCase {
     TRgb Fill;
     bool Ring;
 };
-
-void PrintTo(const TPieceCase& C, std::ostream* Os) {
-    *Os << C.Name;
-}
+} // namespace
 
 class PiecePixels : public testing::TestWithParam<TPieceCase> {};
 
@@ -480,9 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Pieces, PiecePixels,
                                          TPieceCase{"BlackKing", 1, 1, Black, true},
                                          TPieceCase{"AnyOtherColourIsBlack", 7, 0, Black, false},
                                          TPieceCase{"OnlyKingFlagOneRings", 0, 2, White, false}),
-                         [](const testing::TestParamInfo<TPieceCase>& I) {
-                             return std::string(I.param.Name);
-                         });
+                         CaseName);
 
 // ---------------------------------------------------------------------------------------------
 // Marks
@@ -490,6 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Pieces, PiecePixels,
 // The area well inside the ring of a mark on (2, 1) of the 536 view.
 constexpr TRect MarkInside{85, 487, 116, 518};
 
+namespace {
 struct TMarkCase {
     const char* Name;
     std::function<void(TVisualChessBoard&)> Draw;
@@ -497,10 +495,7 @@ struct TMarkCase {
     bool LimeInside;
     bool RedInside;
 };
-
-void PrintTo(const TMarkCase& C, std::ostream* Os) {
-    *Os << C.Name;
-}
+} // namespace
 
 class MarkPixels : public testing::TestWithParam<TMarkCase> {};
 
@@ -549,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   V.ShowMoves(TBoardPosList{{2, 1}}, TBoardPosList{{2, 1}});
                               },
                               Red, false, true}),
-    [](const testing::TestParamInfo<TMarkCase>& I) { return std::string(I.param.Name); });
+    CaseName);
 
 // Between the hatch lines lies whatever was beneath, not a background of the toolkit's: on a
 // black cell the gaps stay black.
@@ -706,14 +701,12 @@ TEST(Shown, ViewSmallerThanItsSurfaceDrawsInItsCorner) {
     EXPECT_EQ(At(V.View.Surface(), 398, 398), White);
 }
 
+namespace {
 struct TDrawCase {
     const char* Name;
     std::function<void(TVisualChessBoard&)> Draw;
 };
-
-void PrintTo(const TDrawCase& C, std::ostream* Os) {
-    *Os << C.Name;
-}
+} // namespace
 
 class ShownAnew : public testing::TestWithParam<TDrawCase> {};
 
@@ -748,7 +741,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](TVisualChessBoard& V) {
                                   V.ShowMoves(TBoardPosList{{2, 1}}, std::nullopt);
                               }}),
-    [](const testing::TestParamInfo<TDrawCase>& I) { return std::string(I.param.Name); });
+    CaseName);
 
 // Marking a piece's moves shows anew only the marked cells, not the whole board.
 TEST(Shown, ShowMovesRepaintsOnlyTheMarkedCells) {
@@ -820,6 +813,7 @@ struct TMouseLog {
 
 } // namespace
 
+namespace {
 struct TMouseCase {
     const char* Name;
     QEvent::Type Type;
@@ -829,10 +823,7 @@ struct TMouseCase {
     Qt::KeyboardModifiers Shift;
     TMouseRecord Expected;
 };
-
-void PrintTo(const TMouseCase& C, std::ostream* Os) {
-    *Os << C.Name;
-}
+} // namespace
 
 class MouseSignals : public testing::TestWithParam<TMouseCase> {};
 
@@ -893,7 +884,7 @@ INSTANTIATE_TEST_SUITE_P(
                                Qt::NoButton,
                                Qt::NoModifier,
                                {"Up", Qt::MiddleButton, Qt::NoModifier, -1, -3001}}),
-    [](const testing::TestParamInfo<TMouseCase>& I) { return std::string(I.param.Name); });
+    CaseName);
 
 // Through the window system: moves arrive with no button held, and while a button is held the
 // view keeps the moves and the release also outside itself.
