@@ -1,10 +1,14 @@
 // The floor the start-up figures are measured against: a Qt Widgets window with a menu bar and
 // a 536-pixel board painted cell by cell, and nothing else.
+#include "FirstFrame.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QWidget>
+
+#include <cstdlib>
 
 namespace {
 
@@ -37,4 +41,8 @@ int main(int argc, char* argv[]) {
     Window.resize(764, 559 + Window.menuBar()->sizeHint().height());
     Window.show();
     return Application.exec();
+}
+
+void AfterFirstFrame() {
+    std::_Exit(0);
 }
