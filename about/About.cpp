@@ -10,9 +10,7 @@
 #include <QUrl>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-
-#include <shellapi.h>
+#include "ShellExecuteOpen.h"
 #endif
 
 // The pictures are compiled into this static library; nothing else refers to them, so the
@@ -35,8 +33,7 @@ QIcon ApplicationIcon() {
 void ShellOpenTarget(QWidget* Owner, const QString& Target) {
 #ifdef Q_OS_WIN
     // Any message about a target the shell cannot open belongs to the About window.
-    ShellExecuteA(reinterpret_cast<HWND>(Owner->winId()), "open", Target.toLocal8Bit().constData(),
-                  "", "", SW_SHOWNORMAL);
+    ShellExecuteOpen(reinterpret_cast<void*>(Owner->winId()), Target.toLocal8Bit().constData());
 #else
     (void)Owner;
     QDesktopServices::openUrl(QUrl(Target));
