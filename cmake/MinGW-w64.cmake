@@ -19,3 +19,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 # Tests and test discovery run the programs through Wine, in a prefix of the build's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wine)
+# Test discovery gives each test program 5 s to list its tests, and making the prefix takes about
+# as long: it is made while configuring, once.
+get_property(ZARVEL_IN_TRY_COMPILE GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT ZARVEL_IN_TRY_COMPILE)
+    execute_process(COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} COMMAND_ERROR_IS_FATAL ANY)
+endif()
