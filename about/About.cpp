@@ -8,9 +8,7 @@
 #include <QUrl>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
-
-#include <shellapi.h>
+#include "ShellExecuteOpen.h"
 #endif
 
 // The pictures are compiled into the start-up library, where nothing may refer to them before
@@ -22,8 +20,7 @@ static void InitResources() {
 void ShellOpenTarget(QWidget* Owner, const QString& Target) {
 #ifdef Q_OS_WIN
     // Any message about a target the shell cannot open belongs to the About window.
-    ShellExecuteA(reinterpret_cast<HWND>(Owner->winId()), "open", Target.toLocal8Bit().constData(),
-                  "", "", SW_SHOWNORMAL);
+    ShellExecuteOpen(reinterpret_cast<void*>(Owner->winId()), Target.toLocal8Bit().constData());
 #else
     (void)Owner;
     QDesktopServices::openUrl(QUrl(Target));

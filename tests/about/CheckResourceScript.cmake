@@ -1,19 +1,26 @@
 # Compiles the Windows resource script with the MinGW resource compiler, reads the result back
 # as text and checks the icon and the version block in it.
-# In: WINDRES, CPP (the C preprocessor windres runs), RC (the script), WORK (a scratch folder).
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-# From another folder, as a build runs it: the icon is found beside the script.
-execute_process(COMMAND "${WINDRES}" "--preprocessor=${CPP}" --preprocessor-arg=-xc-header
-                        --preprocessor-arg=-DRC_INVOKED -i "${RC}" -o Zarvel.res -O res
-                WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE Result ERROR_VARIABLE Errors)
-if(NOT Result EQUAL 0)
-    message(FATAL_ERROR "windres could not compile ${RC}:\n${Errors}")
+# In: WINDRES, CPP (the C preprocessor windres runs), RC (the script), WORK (a scratch folder);
+# or WINDRES and EXE alone: a Windows program linked with the script, whose resources are read
+# straight from it (by way of a .res file windres would lose their language).
+if(DEFINED EXE)
+    set(Compiled "${EXE}")
+else()
+    file(REMOVE_RECURSE "${WORK}")
+    file(MAKE_DIRECTORY "${WORK}")
+    # From another folder, as a build runs it: the icon is found beside the script.
+    execute_process(COMMAND "${WINDRES}" "--preprocessor=${CPP}" --preprocessor-arg=-xc-header
+                            --preprocessor-arg=-DRC_INVOKED -i "${RC}" -o Zarvel.res -O res
+                    WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE Result ERROR_VARIABLE Errors)
+    if(NOT Result EQUAL 0)
+        message(FATAL_ERROR "windres could not compile ${RC}:\n${Errors}")
+    endif()
+    set(Compiled "${WORK}/Zarvel.res")
 endif()
-execute_process(COMMAND "${WINDRES}" -i Zarvel.res -O rc WORKING_DIRECTORY "${WORK}"
+execute_process(COMMAND "${WINDRES}" -i "${Compiled}" -O rc
                 RESULT_VARIABLE Result OUTPUT_VARIABLE Text ERROR_VARIABLE Errors)
 if(NOT Result EQUAL 0)
-    message(FATAL_ERROR "windres could not read back Zarvel.res:\n${Errors}")
+    message(FATAL_ERROR "windres could not read back ${Compiled}:\n${Errors}")
 endif()
 string(REGEX REPLACE "\n[ \t]+" "\n" Text "\n${Text}")
 
