@@ -27,8 +27,10 @@ static void InitResources() {
 
 QIcon ApplicationIcon() {
     InitResources();
+    // Every size the desktop may ask for, so none is scaled from another; 32 is the design's.
     QIcon Icon(QStringLiteral(":/icons/MainIcon.png"));
-    Icon.addFile(QStringLiteral(":/icons/MainIcon128.png"));
+    for (int Size : {16, 22, 24, 48, 64, 128, 256})
+        Icon.addFile(QStringLiteral(":/icons/MainIcon%1.png").arg(Size));
     return Icon;
 }
 
