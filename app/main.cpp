@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     // A steady caret: a blinking one would wake the program twice a second while nobody plays.
     QGuiApplication::styleHints()->setCursorFlashTime(0);
     QApplication::setWindowIcon(ApplicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("zarvel")); // the desktop entry's name
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.movrani.zarvel")); // its entry
     TfmCheckers fmCheckers;
     // One hidden About window for the whole run, which "О программе..." shows. It is made right
     // after the main window's first frame, which it would otherwise hold up; no click can reach
