@@ -27,9 +27,11 @@ static void InitResources() {
 
 QIcon ApplicationIcon() {
     InitResources();
-    // Every size the desktop may ask for, so none is scaled from another; 32 is the design's.
+    // The sizes a window's icon is drawn at, so none is scaled from another; 32 is the design's.
+    // 256 is left to the icon theme: handed to every window it would hold up start-up by a
+    // millisecond or two.
     QIcon Icon(QStringLiteral(":/icons/MainIcon.png"));
-    for (int Size : {16, 22, 24, 48, 64, 128, 256})
+    for (int Size : {16, 22, 24, 48, 64, 128})
         Icon.addFile(QStringLiteral(":/icons/MainIcon%1.png").arg(Size));
     return Icon;
 }

@@ -564,7 +564,6 @@ const TPicture PictureTable[] = {
     {"MainIcon48", ":/icons/MainIcon48.png", {48, 48}, 0},
     {"MainIcon64", ":/icons/MainIcon64.png", {64, 64}, 0},
     {"MainIcon128", ":/icons/MainIcon128.png", {128, 128}, 0},
-    {"MainIcon256", ":/icons/MainIcon256.png", {256, 256}, 0},
     {"Photo", ":/pictures/Photo.png", {120, 140}, 0},
 };
 // clang-format on
@@ -576,14 +575,14 @@ QImage Rgb(const QImage& Image) {
     return Image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The program's icon comes in every size the desktop asks for, each its own drawing rather
-// than another size scaled; the About window shows an icon of its own.
+// The program's icon comes in every size a window's icon is drawn at, each its own drawing
+// rather than another size scaled; the About window shows an icon of its own.
 TEST(Pictures, AboutIconDiffersFromTheApplicationIcon) {
     const QIcon App = ApplicationIcon();
     ASSERT_FALSE(App.isNull());
     const QList<QSize> Sizes = App.availableSizes();
-    EXPECT_EQ(Sizes.size(), 8);
-    for (int Size : {16, 22, 24, 48, 64, 128, 256}) {
+    EXPECT_EQ(Sizes.size(), 7);
+    for (int Size : {16, 22, 24, 48, 64, 128}) {
         EXPECT_TRUE(Sizes.contains(QSize(Size, Size))) << Size;
         EXPECT_EQ(Rgb(App.pixmap(Size, Size).toImage()),
                   Rgb(QImage(QStringLiteral(":/icons/MainIcon%1.png").arg(Size))))
