@@ -12,7 +12,8 @@ if(NOT Result EQUAL 0 OR NOT Package)
 endif()
 
 # Every tag counts, info and pedantic ones too: the README names any that may stay.
-execute_process(COMMAND "${LINTIAN}" --pedantic --info --display-experimental --no-tag-display-limit
+execute_process(COMMAND "${LINTIAN}" --pedantic --display-info --display-experimental --info
+                        --no-tag-display-limit
                         "${Package}"
                 RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Errors)
 if(NOT Result EQUAL 0 OR Output MATCHES "(^|\n)[EWIPXO]: ")
