@@ -11,8 +11,12 @@ static void InitResources() {
 
 QIcon ApplicationIcon() {
     InitResources();
+    // The sizes a window's icon is drawn at, so none is scaled from another; 32 is the design's.
+    // 256 is left to the icon theme: handed to every window it would hold up start-up by a
+    // millisecond or two.
     QIcon Icon(QStringLiteral(":/icons/MainIcon.png"));
-    Icon.addFile(QStringLiteral(":/icons/MainIcon128.png"));
+    for (int Size : {16, 22, 24, 48, 64, 128})
+        Icon.addFile(QStringLiteral(":/icons/MainIcon%1.png").arg(Size));
     return Icon;
 }
 
@@ -24,5 +28,5 @@ void SetUpApplication() {
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
     QApplication::setWindowIcon(ApplicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("zarvel")); // the desktop entry's name
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.movrani.zarvel")); // its entry
 }

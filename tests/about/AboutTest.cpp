@@ -538,7 +538,7 @@ void PrintTo(const TPicture& P, std::ostream* Out) {
 
 class Pictures : public testing::TestWithParam<TPicture> {};
 
-// Icons of 16 colours, the desktop's larger icon and the 24-bit picture are in the resources.
+// Icons of 16 colours, the desktop's other sizes and the 24-bit picture are in the resources.
 TEST_P(Pictures, HaveTheirSizeAndColours) {
     const TPicture& P = GetParam();
     ApplicationIcon(); // registers the resources
@@ -558,6 +558,11 @@ TEST_P(Pictures, HaveTheirSizeAndColours) {
 const TPicture PictureTable[] = {
     {"MainIcon", ":/icons/MainIcon.png", {32, 32}, 16},
     {"AboutIcon", ":/icons/AboutIcon.png", {32, 32}, 16},
+    {"MainIcon16", ":/icons/MainIcon16.png", {16, 16}, 0},
+    {"MainIcon22", ":/icons/MainIcon22.png", {22, 22}, 0},
+    {"MainIcon24", ":/icons/MainIcon24.png", {24, 24}, 0},
+    {"MainIcon48", ":/icons/MainIcon48.png", {48, 48}, 0},
+    {"MainIcon64", ":/icons/MainIcon64.png", {64, 64}, 0},
     {"MainIcon128", ":/icons/MainIcon128.png", {128, 128}, 0},
     {"Photo", ":/pictures/Photo.png", {120, 140}, 0},
 };
@@ -570,12 +575,19 @@ QImage Rgb(const QImage& Image) {
     return Image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The program's icon comes in both sizes; the About window shows an icon of its own.
+// The program's icon comes in every size a window's icon is drawn at, each its own drawing
+// rather than another size scaled; the About window shows an icon of its own.
 TEST(Pictures, AboutIconDiffersFromTheApplicationIcon) {
     const QIcon App = ApplicationIcon();
     ASSERT_FALSE(App.isNull());
-    EXPECT_TRUE(App.availableSizes().contains(QSize(32, 32)));
-    EXPECT_TRUE(App.availableSizes().contains(QSize(128, 128)));
+    const QList<QSize> Sizes = App.availableSizes();
+    EXPECT_EQ(Sizes.size(), 7);
+    for (int Size : {16, 22, 24, 48, 64, 128}) {
+        EXPECT_TRUE(Sizes.contains(QSize(Size, Size))) << Size;
+        EXPECT_EQ(Rgb(App.pixmap(Size, Size).toImage()),
+                  Rgb(QImage(QStringLiteral(":/icons/MainIcon%1.png").arg(Size))))
+            << Size;
+    }
     EXPECT_EQ(Rgb(App.pixmap(32, 32).toImage()), Rgb(QImage(":/icons/MainIcon.png")));
     TfmAbout W;
     ASSERT_FALSE(W.windowIcon().isNull());

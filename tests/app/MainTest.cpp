@@ -154,7 +154,7 @@ protected:
         for (int Row = 1; Row <= 8; ++Row)
             for (int Col = 1; Col <= 8; ++Col)
                 if (PixelsOf(Col, Row, Colour) > 0)
-                    Text += (Text.empty() ? "" : " ") + std::to_string(Col * 10 + Row);
+                    Text.append(Text.empty() ? "" : " ").append(std::to_string(Col * 10 + Row));
         return Text;
     }
     std::string Lime() { return MarkedCells(qRgb(0, 255, 0)); }
@@ -195,7 +195,7 @@ TEST_F(GameFlow, MenuHoldsTheFourCommands) {
     for (QAction* Menu : Form.menuBar()->actions()) {
         Items.push_back(Menu->text().toStdString() + ":");
         for (QAction* Item : Menu->menu()->actions())
-            Items.back() += " " + Item->text().toStdString() + ";";
+            Items.back().append(" ").append(Item->text().toStdString()).append(";");
     }
     EXPECT_EQ(Items, (std::vector<std::string>{"Файл: Выход;", "Игра: Начать игру; Прервать игру;",
                                                "Помощь: О программе...;"}));

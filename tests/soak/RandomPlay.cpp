@@ -77,7 +77,9 @@ std::array<char, 100> StartingCells() {
 }
 
 std::string Cell(int Col, int Row) {
-    return "(" + std::to_string(Col) + ", " + std::to_string(Row) + ")";
+    std::string Text = "(";
+    Text.append(std::to_string(Col)).append(", ").append(std::to_string(Row));
+    return Text += ')';
 }
 
 std::string PositionText(const std::array<char, 100>& Cells) {
@@ -96,8 +98,9 @@ std::string MarkText(std::uint64_t Bits) {
     std::string Text;
     for (int i = 0; i < 64; ++i)
         if (Bits >> i & 1)
-            Text +=
-                (Text.empty() ? "" : " ") + std::to_string(i % 8 + 1) + std::to_string(i / 8 + 1);
+            Text.append(Text.empty() ? "" : " ")
+                .append(std::to_string(i % 8 + 1))
+                .append(std::to_string(i / 8 + 1));
     return Text.empty() ? "none" : Text;
 }
 
