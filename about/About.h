@@ -34,6 +34,10 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    static constexpr int LinkGap = 6; // clear pixels between a link and the OK button
+
+    void FitLabels();
+
     QObject* PressedLink = nullptr; // the link label the left button went down on
     bool Placed = false;            // the first showing has centred the window
 };
