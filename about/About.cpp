@@ -7,6 +7,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QUrl>
+#include <QWindow>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -92,6 +93,13 @@ void TfmAbout::lbemailClick() {
 }
 
 bool TfmAbout::eventFilter(QObject* Watched, QEvent* Event) {
+    // The manager frames the window before it shows it; once shown, its frame is known.
+    if (Watched == windowHandle() && Event->type() == QEvent::Expose && Centring &&
+        windowHandle()->isExposed()) {
+        Centring = false;
+        if (const QMargins Frame = windowHandle()->frameMargins(); Frame != GuessedFrame)
+            Centre(Frame);
+    }
     if (Watched != lbSite && Watched != lbemail)
         return QDialog::eventFilter(Watched, Event);
     if (Event->type() == QEvent::MouseButtonPress) {
@@ -119,20 +127,30 @@ void TfmAbout::showEvent(QShowEvent* Event) {
         FitLabels();
         // Centred on the screen the first time, not over the owner as a dialog would be;
         // later showings keep the place where it was closed. The window manager's frame is not
-        // known before the window is first mapped: the owner's stands in for it. The client
-        // area is placed, so that the frame around it lands centred.
-        QMargins Frame;
+        // known before the window is first mapped: the owner's stands in for it, and the real
+        // one, once the manager has put it on, corrects the place.
         if (const QWidget* W = parentWidget() ? parentWidget()->window() : nullptr;
             W && W->isVisible()) {
             const QRect OwnerFrame = W->frameGeometry(), Owner = W->geometry();
-            Frame =
+            GuessedFrame =
                 QMargins(Owner.left() - OwnerFrame.left(), Owner.top() - OwnerFrame.top(),
                          OwnerFrame.right() - Owner.right(), OwnerFrame.bottom() - Owner.bottom());
         }
-        const QRect Outer =
-            QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size().grownBy(Frame),
-                                screen()->availableGeometry());
-        setGeometry(Outer.marginsRemoved(Frame));
+        Centre(GuessedFrame);
+        Centring = true;
+        windowHandle()->installEventFilter(this);
     }
     QDialog::showEvent(Event);
+}
+
+void TfmAbout::Centre(const QMargins& Frame) {
+    // The client area is placed, so that the frame around it lands centred.
+    const QRect Outer = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter,
+                                            size().grownBy(Frame), screen()->availableGeometry());
+    setGeometry(Outer.marginsRemoved(Frame));
+}
+
+void TfmAbout::hideEvent(QHideEvent* Event) {
+    Centring = false;
+    QDialog::hideEvent(Event);
 }
