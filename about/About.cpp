@@ -97,7 +97,9 @@ bool TfmAbout::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == windowHandle() && Event->type() == QEvent::Expose && Centring &&
         windowHandle()->isExposed()) {
         Centring = false;
-        if (const QMargins Frame = windowHandle()->frameMargins(); Frame != GuessedFrame)
+        // Unless someone has moved it meanwhile.
+        if (const QMargins Frame = windowHandle()->frameMargins();
+            Frame != GuessedFrame && geometry() == CentredAt)
             Centre(Frame);
     }
     if (Watched != lbSite && Watched != lbemail)
@@ -148,6 +150,7 @@ void TfmAbout::Centre(const QMargins& Frame) {
     const QRect Outer = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter,
                                             size().grownBy(Frame), screen()->availableGeometry());
     setGeometry(Outer.marginsRemoved(Frame));
+    CentredAt = geometry();
 }
 
 void TfmAbout::hideEvent(QHideEvent* Event) {

@@ -44,4 +44,5 @@ private:
     bool Placed = false;            // the first showing has centred the window
     bool Centring = false;          // the first showing waits for the real frame
     QMargins GuessedFrame;          // the frame the first showing was centred with
+    QRect CentredAt;                // where that put the window
 };
