@@ -1,7 +1,7 @@
 # Sourced by the scripts that drive the real program: a private X server, with or without a
 # window manager, the program's window, its board and menus found on the screen, mouse actions on
 # cells and menu items, and waits that poll the screen with a timeout.
-#   shots=DIR wm=none|openbox; source XDrive.sh; start_x WxH; start_program PROGRAM
+#   shots=DIR wm=none|openbox|icewm; source XDrive.sh; start_x WxH; start_program PROGRAM
 mkdir -p "$shots"
 
 fail() {
@@ -67,6 +67,11 @@ start_x() {
         openbox --sm-disable >/dev/null 2>&1 &
         wmpid=$!
         wait_for 10 "openbox did not take the screen" wm_running
+        ;;
+    icewm)
+        icewm >/dev/null 2>&1 &
+        wmpid=$!
+        wait_for 10 "icewm did not take the screen" wm_running
         ;;
     *) fail "unknown window manager $wm" ;;
     esac
