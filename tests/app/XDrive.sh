@@ -207,12 +207,19 @@ menu() {
     popup=$(menu_popup)
     client "$popup"
     px=$cx py=$cy pw=$cw ph=$ch
-    grab popup "$px" "$py" "$pw" "$ph"
+    # A menu may fade or slide in: its items are read once its picture stands still.
+    wait_for 5 "menu $1 did not come to rest" popup_still
     items=$(ink_runs popup y 3)
     read -r first last <<<"$(sed -n "$(($2 + 1))p" <<<"$items")"
     [ -n "$last" ] || fail "item $2 of menu $1 not found (lines: $(tr '\n' ';' <<<"$items"))"
     xdotool mousemove $((px + pw / 2)) $((py + (first + last) / 2)) click 1
     wait_for 5 "menu $1 did not close" no_menu_popup
+}
+popup_still() {
+    grab popup-before "$px" "$py" "$pw" "$ph"
+    sleep 0.05
+    grab popup "$px" "$py" "$pw" "$ph"
+    cmp -s <(convert "$shots/popup.png" rgb:-) <(convert "$shots/popup-before.png" rgb:-)
 }
 # The program's visible override-redirect window: an open menu.
 menu_popup() {
