@@ -115,8 +115,8 @@ void TfmCheckers::FitSidePanel() {
     // The clock's box keeps its right edge and grows leftwards when a long game needs more than
     // its 71 pixels; the label before it is as wide as its text and keeps its 7 pixels of gap.
     // Only when the label would leave the panel does the box move right, towards the edge.
-    // Room for the text, the frame, and the indent that a framed label keeps on its text's side.
     const QFontMetrics Digits(stTimer->font());
+    // room for the text, the frame, and the indent that a framed label keeps on its text's side
     const int TimerWidth =
         std::max(71, Digits.horizontalAdvance(stTimer->text()) + 2 * stTimer->frameWidth() +
                          Digits.horizontalAdvance(QLatin1Char('x')) / 2 + 1);
