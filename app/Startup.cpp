@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 // Zarvel.qrc is compiled into this static library; the linker keeps its pictures only if
 // something calls their registration.
@@ -27,6 +29,12 @@ void SetUpApplication() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
+    // The program speaks Russian whatever the locale, and so must Qt's own texts: the edits'
+    // context menus, the standard buttons.
+    auto* QtTexts = new QTranslator(qApp);
+    if (QtTexts->load(QStringLiteral("qtbase_ru"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(QtTexts);
     QApplication::setWindowIcon(ApplicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("example.movrani.zarvel")); // its entry
 }

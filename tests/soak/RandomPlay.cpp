@@ -125,7 +125,7 @@ long long ClockSeconds(const QString& Text) {
 // A clock may leave out whole days, so the text need only agree with the time of day elapsed.
 bool ShowsElapsed(const QString& Text, std::chrono::steady_clock::duration Elapsed) {
     const long long Shown = ClockSeconds(Text);
-    const long long Real = std::chrono::duration_cast<std::chrono::seconds>(Elapsed).count();
+    const long long Real = std::chrono::round<std::chrono::seconds>(Elapsed).count(); // nearest
     return Shown >= 0 && Shown % 86400 == Real % 86400;
 }
 
@@ -415,7 +415,8 @@ std::vector<std::string> TRandomPlay::Check(const TSnapshot& Before, const TEven
         Counts[Colour] = N;
     }
     const int Side = std::min(After.PanelWidth, After.PanelHeight);
-    const int Board = Side >= 24 ? (Side - 16) / 8 * 8 : 0; // whole cells, 8 pixels around
+    // whole cells, 8 pixels around, never more than the view's 1200-pixel surface
+    const int Board = Side >= 24 ? std::min((Side - 16) / 8, 150) * 8 : 0;
     Expect(After.View == QRect(8, 8, Board, Board),
            "the board does not fit its " + std::to_string(After.PanelWidth) + " x " +
                std::to_string(After.PanelHeight) + " panel: " + std::to_string(After.View.width()) +
