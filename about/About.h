@@ -32,8 +32,17 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
 
 private:
+    static constexpr int LinkGap = 6; // clear pixels between a link and the OK button
+
+    void FitLabels();
+    void Centre(const QMargins& Frame); // the window and Frame around it, centred on its screen
+
     QObject* PressedLink = nullptr; // the link label the left button went down on
     bool Placed = false;            // the first showing has centred the window
+    bool Centring = false;          // the first showing waits for the real frame
+    QMargins GuessedFrame;          // the frame the first showing was centred with
+    QRect CentredAt;                // where that put the window
 };

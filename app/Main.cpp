@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -14,6 +16,9 @@
 namespace {
 
 const QString GameOverText = QStringLiteral("Игра закончена");
+
+// The view's surface is made at this size and keeps it: a larger board would be cut.
+constexpr int SurfaceSide = 1200;
 
 bool OnPlayingArea(int Col, int Row) {
     return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
@@ -25,6 +30,14 @@ void ShowInformation(QWidget* Owner, const QString& Text, const QString& Caption
     Box.exec();
 }
 
+// The line of text that AlignVCenter centres runs from the font's ascent to its descent, which
+// leaves the capitals off the middle by a font's whim; the eye wants the capitals centred.
+void CentreCapitals(QLabel* Box) {
+    const QFontMetrics Metrics(Box->font());
+    const int Down = Metrics.capHeight() + Metrics.descent() - Metrics.ascent(); // twice the shift
+    Box->setContentsMargins(0, std::max(Down, 0), 0, std::max(-Down, 0));
+}
+
 } // namespace
 
 TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
@@ -33,6 +46,9 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+    // A coarse timer may fire up to 5 % early, and a tick that comes before the second is
+    // complete would show the time one second behind.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TfmCheckers::Timer1Timer);
 
     connect(miExit, &QAction::triggered, this, &TfmCheckers::miExitClick);
@@ -49,6 +65,9 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     move(242, 114);
     resize(764, 559 + menuBar()->sizeHint().height());
 
+    CentreCapitals(stCurrentPlayer);
+    CentreCapitals(stTimer);
+    FitSidePanel();
     FormCreate();
     // The panel's size follows the window's; fitting the board waits until the view exists.
     pnChessBoard->installEventFilter(this);
@@ -61,7 +80,7 @@ void TfmCheckers::FormCreate() {
     VisualBoard->setObjectName(QStringLiteral("VisualBoard"));
     // The surface is made at the view's size when it is first drawn and keeps it: give the
     // view the largest board before the first Refresh.
-    VisualBoard->setGeometry(8, 8, 1200, 1200);
+    VisualBoard->setGeometry(8, 8, SurfaceSide, SurfaceSide);
     connect(VisualBoard, &TVisualChessBoard::OnMouseMove, this, &TfmCheckers::BoardMouseMove);
     connect(VisualBoard, &TVisualChessBoard::OnMouseDown, this, &TfmCheckers::BoardMouseDown);
     connect(VisualBoard, &TVisualChessBoard::OnMouseUp, this, &TfmCheckers::BoardMouseUp);
@@ -77,8 +96,9 @@ bool TfmCheckers::eventFilter(QObject* Watched, QEvent* Event) {
 void TfmCheckers::FormResize() {
     const int Side = std::min(pnChessBoard->width(), pnChessBoard->height());
     // Under 24 pixels there is no whole cell; a negative size would only be clamped by the
-    // toolkit, so say so here.
-    const int Cell = std::max((Side - 16) / 8, 0);
+    // toolkit, so say so here. Beyond the surface the board would be cut: it stops there, with
+    // the panel's colour around it.
+    const int Cell = std::clamp((Side - 16) / 8, 0, SurfaceSide / 8);
     VisualBoard->setGeometry(8, 8, 8 * Cell, 8 * Cell);
     VisualBoard->Refresh();
     if (Selected)
@@ -86,7 +106,25 @@ void TfmCheckers::FormResize() {
 }
 
 void TfmCheckers::Timer1Timer() {
-    stTimer->setText(ElapsedText(Now() - StartTime));
+    // To the nearest second: a tick a little early or late still shows the second it stands for.
+    stTimer->setText(ElapsedText(std::chrono::round<std::chrono::seconds>(Now() - StartTime)));
+    FitSidePanel();
+}
+
+void TfmCheckers::FitSidePanel() {
+    // The clock's box keeps its right edge and grows leftwards when a long game needs more than
+    // its 71 pixels; the label before it is as wide as its text and keeps its 7 pixels of gap.
+    // Only when the label would leave the panel does the box move right, towards the edge.
+    const QFontMetrics Digits(stTimer->font());
+    // room for the text, the frame, and the indent that a framed label keeps on its text's side
+    const int TimerWidth =
+        std::max(71, Digits.horizontalAdvance(stTimer->text()) + 2 * stTimer->frameWidth() +
+                         Digits.horizontalAdvance(QLatin1Char('x')) / 2 + 1);
+    const int LabelWidth = Label3->sizeHint().width();
+    const int Edge = pnRight->contentsRect().left() + 3;
+    const int TimerRight = std::max(112 + 71, Edge + LabelWidth + 7 + TimerWidth);
+    stTimer->setGeometry(TimerRight - TimerWidth, stTimer->y(), TimerWidth, stTimer->height());
+    Label3->setGeometry(stTimer->x() - 7 - LabelWidth, Label3->y(), LabelWidth, Label3->height());
 }
 
 QString TfmCheckers::ElapsedText(TClock::duration Elapsed) {

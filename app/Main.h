@@ -73,4 +73,5 @@ protected:
 
 private:
     void FormCreate();
+    void FitSidePanel();
 };

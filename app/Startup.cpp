@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 // Zarvel.qrc is compiled into this static library; the linker keeps its pictures only if
 // something calls their registration.
@@ -11,8 +13,12 @@ static void InitResources() {
 
 QIcon ApplicationIcon() {
     InitResources();
+    // The sizes a window's icon is drawn at, so none is scaled from another; 32 is the design's.
+    // 256 is left to the icon theme: handed to every window it would hold up start-up by a
+    // millisecond or two.
     QIcon Icon(QStringLiteral(":/icons/MainIcon.png"));
-    Icon.addFile(QStringLiteral(":/icons/MainIcon128.png"));
+    for (int Size : {16, 22, 24, 48, 64, 128})
+        Icon.addFile(QStringLiteral(":/icons/MainIcon%1.png").arg(Size));
     return Icon;
 }
 
@@ -23,6 +29,12 @@ void SetUpApplication() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"),
                                                                QStringLiteral("DejaVu Sans Mono")});
+    // The program speaks Russian whatever the locale, and so must Qt's own texts: the edits'
+    // context menus, the standard buttons.
+    auto* QtTexts = new QTranslator(qApp);
+    if (QtTexts->load(QStringLiteral("qtbase_ru"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(QtTexts);
     QApplication::setWindowIcon(ApplicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("zarvel")); // the desktop entry's name
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.movrani.zarvel")); // its entry
 }

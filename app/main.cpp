@@ -6,8 +6,11 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -33,10 +36,39 @@ private:
     std::function<void()> FAction;
 };
 
+// While the application opens its platform, Qt's messages are held back: if no display can be
+// opened, Qt aborts with advice to reinstall, and the user should read one plain line instead.
+struct THeldMessage {
+    QtMsgType Type;
+    QByteArray Category;
+    QString Text;
+};
+std::vector<THeldMessage> HeldMessages;
+
+void HoldOrExit(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Type == QtFatalMsg) {
+        std::fputs("zarvel: не удаётся открыть экран для окна программы / cannot open a display "
+                   "for the program's window\n",
+                   stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    HeldMessages.push_back({Type, Context.category, Text});
+}
+
+void ReleaseMessages(QtMessageHandler Handler) {
+    qInstallMessageHandler(Handler);
+    for (const THeldMessage& M : HeldMessages)
+        Handler(M.Type, QMessageLogContext(nullptr, 0, nullptr, M.Category.constData()), M.Text);
+    HeldMessages.clear();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    const QtMessageHandler QtHandler = qInstallMessageHandler(HoldOrExit);
     QApplication Application(argc, argv);
+    ReleaseMessages(QtHandler);
     SetUpApplication();
     TfmCheckers fmCheckers;
     // One hidden About window for the whole run, which "О программе..." shows. It is made right

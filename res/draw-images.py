@@ -3,7 +3,8 @@
 
 Run by hand after changing a drawing; the build only reads the files it writes:
   MainIcon.png, MainIcon.ico  the application icon, 32 x 32 in 16 colours (4 bits per pixel)
-  MainIcon128.png             the same design at 128 x 128 in full colour, for the desktop
+  MainIcon<N>.png             the same design in full colour at the desktop's other sizes,
+                              N = 16, 22, 24, 48, 64, 128 and 256 (32 is MainIcon.png)
   AboutIcon.png               the About window's icon, 32 x 32 in 16 colours
   Photo.png                   the About window's picture, 120 x 140 in 24-bit colour
 
@@ -355,6 +356,10 @@ def draw_photo(c):
 
 # --- Main -------------------------------------------------------------------------------------
 
+# The icon theme's sizes beside 32, which the 16-colour MainIcon.png serves as designed.
+DESKTOP_ICON_SIZES = [16, 22, 24, 48, 64, 128, 256]
+
+
 def indexed(draw):
     c = IndexedCanvas(32, 32)
     draw(c, lambda i: i)
@@ -369,9 +374,11 @@ def main():
     about_icon = indexed(draw_about_icon)
     write_indexed_png(os.path.join(HERE, "AboutIcon.png"), about_icon)
 
-    big = ScaledCanvas(128, 32, 4)
-    draw_main_icon(big, colour_of)
-    write_rgb_png(os.path.join(HERE, "MainIcon128.png"), big.image())
+    for size in DESKTOP_ICON_SIZES:
+        # small sizes take more samples per pixel, so the thin rings still blend evenly
+        icon = ScaledCanvas(size, 32, max(4, 128 // size))
+        draw_main_icon(icon, colour_of)
+        write_rgb_png(os.path.join(HERE, "MainIcon%d.png" % size), icon.image())
 
     photo = Canvas(120, 140, 4)
     draw_photo(photo)

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QLabel>
@@ -196,6 +198,61 @@ const TLink LinkTable[] = {
 
 INSTANTIATE_TEST_SUITE_P(About, Links, testing::ValuesIn(LinkTable),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A caption too long for the room left of OK is cut with an ellipsis, so that neither link
+// covers the button; the link still leads to its whole hint, and OK's left part closes.
+TEST(Links, LongCaptionsEndBeforeTheOkButton) {
+    const QString Mail = QStringLiteral("zarvel.support.desk@movrani-soft.example");
+    ASSERT_EQ(Mail.size(), 40);
+    TfmAbout W;
+    QStringList Targets;
+    W.ShellOpen = [&Targets](const QString& Target) { Targets << Target; };
+    W.lbemail->setText(QStringLiteral("e-mail: ") + Mail);
+    W.lbemail->setProperty("Hint", Mail);
+    W.lbSite->setText(QStringLiteral("www.movrani-soft.example/games/zarvel/about/index.html"));
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+    for (QLabel* L : {W.lbSite, W.lbemail}) {
+        EXPECT_LT(L->geometry().right(), W.bbOk->x()) << L->objectName().toStdString();
+        EXPECT_TRUE(L->text().endsWith(QChar(0x2026))) << L->text().toStdString();
+        EXPECT_LE(L->width(), L->sizeHint().width()); // the clickable area is the caption's
+        EXPECT_EQ(W.childAt(W.bbOk->geometry().topLeft() + QPoint(1, L->y() - W.bbOk->y() + 2)),
+                  W.bbOk);
+    }
+    EXPECT_TRUE(W.lbemail->text().startsWith(QStringLiteral("e-mail: ")));
+    QTest::mouseClick(W.lbemail, Qt::LeftButton, {}, W.lbemail->rect().center());
+    EXPECT_EQ(Targets, QStringList{QStringLiteral("mailto:") + Mail});
+    QTest::mouseClick(W.bbOk, Qt::LeftButton, {}, QPoint(2, W.bbOk->height() / 2));
+    EXPECT_FALSE(W.isVisible());
+    EXPECT_EQ(Targets.size(), 1);
+}
+
+// Whatever font stands in for the designed one (this test also runs with DejaVu), no label's
+// text runs past its box or the window's edge, and the links end before OK.
+TEST(Labels, NoTextIsCut) {
+    TfmAbout W;
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+    for (const char* Name : {"lbTitle", "lbVersionInfo", "lbMovraniLogo", "lbYearCopyRight"}) {
+        const QLabel* L = Control<QLabel>(W, Name);
+        ASSERT_NE(L, nullptr);
+        const int Text = L->fontMetrics().horizontalAdvance(L->text());
+        const QRect Box = L->geometry().intersected(W.rect());
+        int Left = Box.left();
+        if (L->alignment() & Qt::AlignHCenter)
+            Left = L->geometry().center().x() - Text / 2;
+        else if (L->alignment() & Qt::AlignRight)
+            Left = L->geometry().right() - Text;
+        EXPECT_GE(Left, Box.left()) << Name;
+        EXPECT_LE(Left + Text - 1, Box.right()) << Name;
+    }
+    for (QLabel* L : {W.lbSite, W.lbemail}) {
+        EXPECT_EQ(L->text(),
+                  L == W.lbSite ? SiteCaption : QStringLiteral("e-mail: ") + ContactEmail);
+        EXPECT_GE(L->width(), L->fontMetrics().horizontalAdvance(L->text()));
+        EXPECT_LT(L->geometry().right(), W.bbOk->x());
+    }
+}
 
 // No text of the window still holds a placeholder that the build should have filled in.
 TEST(Links, NoTextKeepsAPlaceholder) {
@@ -538,7 +595,7 @@ void PrintTo(const TPicture& P, std::ostream* Out) {
 
 class Pictures : public testing::TestWithParam<TPicture> {};
 
-// Icons of 16 colours, the desktop's larger icon and the 24-bit picture are in the resources.
+// Icons of 16 colours, the desktop's other sizes and the 24-bit picture are in the resources.
 TEST_P(Pictures, HaveTheirSizeAndColours) {
     const TPicture& P = GetParam();
     ApplicationIcon(); // registers the resources
@@ -558,6 +615,11 @@ TEST_P(Pictures, HaveTheirSizeAndColours) {
 const TPicture PictureTable[] = {
     {"MainIcon", ":/icons/MainIcon.png", {32, 32}, 16},
     {"AboutIcon", ":/icons/AboutIcon.png", {32, 32}, 16},
+    {"MainIcon16", ":/icons/MainIcon16.png", {16, 16}, 0},
+    {"MainIcon22", ":/icons/MainIcon22.png", {22, 22}, 0},
+    {"MainIcon24", ":/icons/MainIcon24.png", {24, 24}, 0},
+    {"MainIcon48", ":/icons/MainIcon48.png", {48, 48}, 0},
+    {"MainIcon64", ":/icons/MainIcon64.png", {64, 64}, 0},
     {"MainIcon128", ":/icons/MainIcon128.png", {128, 128}, 0},
     {"Photo", ":/pictures/Photo.png", {120, 140}, 0},
 };
@@ -570,12 +632,19 @@ QImage Rgb(const QImage& Image) {
     return Image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The program's icon comes in both sizes; the About window shows an icon of its own.
+// The program's icon comes in every size a window's icon is drawn at, each its own drawing
+// rather than another size scaled; the About window shows an icon of its own.
 TEST(Pictures, AboutIconDiffersFromTheApplicationIcon) {
     const QIcon App = ApplicationIcon();
     ASSERT_FALSE(App.isNull());
-    EXPECT_TRUE(App.availableSizes().contains(QSize(32, 32)));
-    EXPECT_TRUE(App.availableSizes().contains(QSize(128, 128)));
+    const QList<QSize> Sizes = App.availableSizes();
+    EXPECT_EQ(Sizes.size(), 7);
+    for (int Size : {16, 22, 24, 48, 64, 128}) {
+        EXPECT_TRUE(Sizes.contains(QSize(Size, Size))) << Size;
+        EXPECT_EQ(Rgb(App.pixmap(Size, Size).toImage()),
+                  Rgb(QImage(QStringLiteral(":/icons/MainIcon%1.png").arg(Size))))
+            << Size;
+    }
     EXPECT_EQ(Rgb(App.pixmap(32, 32).toImage()), Rgb(QImage(":/icons/MainIcon.png")));
     TfmAbout W;
     ASSERT_FALSE(W.windowIcon().isNull());
@@ -592,7 +661,7 @@ TEST(Pictures, WindowShowsThePhotoInItsBoxAndBlueLinks) {
     auto* Box = Control<QFrame>(W, "bvPhoto");
     ASSERT_NE(Photo, nullptr);
     ASSERT_NE(Box, nullptr);
-    EXPECT_EQ(Box->frameShape(), QFrame::Box);
+    EXPECT_EQ(Box->frameShape(), QFrame::Panel);
     EXPECT_EQ(Box->frameShadow(), QFrame::Sunken);
     EXPECT_EQ(Box->geometry().adjusted(4, 4, -4, -4), Photo->geometry());
     EXPECT_EQ(W.childAt(Photo->geometry().center()), Photo);
@@ -600,6 +669,18 @@ TEST(Pictures, WindowShowsThePhotoInItsBoxAndBlueLinks) {
     EXPECT_EQ(Photo->pixmap().size(), QSize(120, 140));
 
     const QImage Shown = Rgb(W.grab().toImage());
+    // A lowered frame: dark along the top and the left, light along the bottom and the right.
+    const QRect Frame = Box->geometry();
+    const QPoint Middle = Frame.center();
+    const int Top = qGray(Shown.pixel(Middle.x(), Frame.top()));
+    const int Left = qGray(Shown.pixel(Frame.left(), Middle.y()));
+    const int Bottom = qGray(Shown.pixel(Middle.x(), Frame.bottom()));
+    const int Right = qGray(Shown.pixel(Frame.right(), Middle.y()));
+    const int Face = qGray(W.palette().color(QPalette::Window).rgb());
+    EXPECT_LT(Top, Face);
+    EXPECT_LT(Left, Face);
+    EXPECT_GT(Bottom, Face);
+    EXPECT_GT(Right, Face);
     ASSERT_EQ(Shown.size(), QSize(352, 288));
     const QImage Picture = Rgb(QImage(":/pictures/Photo.png"));
     for (const QPoint P : {QPoint(0, 0), QPoint(119, 0), QPoint(0, 139), QPoint(119, 139),
@@ -628,6 +709,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
     SetUpApplication();
+    // As on a system without the Liberation fonts.
+    if (qEnvironmentVariable("ZARVEL_FONT_STAND_IN") == QLatin1String("DejaVu")) {
+        for (const char* Family : {"MS Sans Serif", "Courier New"})
+            QFont::removeSubstitutions(QLatin1String(Family));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"),
+                                  QStringLiteral("DejaVu Sans Mono"));
+    }
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,19 +1,28 @@
 # Compiles the Windows resource script with the MinGW resource compiler, reads the result back
 # as text and checks the icon and the version block in it.
-# In: WINDRES, CPP (the C preprocessor windres runs), RC (the script), WORK (a scratch folder).
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
-# From another folder, as a build runs it: the icon is found beside the script.
-execute_process(COMMAND "${WINDRES}" "--preprocessor=${CPP}" --preprocessor-arg=-xc-header
-                        --preprocessor-arg=-DRC_INVOKED -i "${RC}" -o Zarvel.res -O res
-                WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE Result ERROR_VARIABLE Errors)
-if(NOT Result EQUAL 0)
-    message(FATAL_ERROR "windres could not compile ${RC}:\n${Errors}")
+# In: WINDRES, VERSION (the project's version, four numbers), and either CPP (the C preprocessor
+# windres runs), RC (the configured script), ICONS (the folder that holds its icon) and WORK (a
+# scratch folder); or EXE alone: a Windows program linked with the script, whose resources are
+# read straight from it (by way of a .res file windres would lose their language).
+if(DEFINED EXE)
+    set(Compiled "${EXE}")
+else()
+    file(REMOVE_RECURSE "${WORK}")
+    file(MAKE_DIRECTORY "${WORK}")
+    # From another folder, as a build runs it: the icon is found through the include folder.
+    execute_process(COMMAND "${WINDRES}" "--preprocessor=${CPP}" --preprocessor-arg=-xc-header
+                            --preprocessor-arg=-DRC_INVOKED "-I${ICONS}" -i "${RC}" -o Zarvel.res
+                            -O res
+                    WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE Result ERROR_VARIABLE Errors)
+    if(NOT Result EQUAL 0)
+        message(FATAL_ERROR "windres could not compile ${RC}:\n${Errors}")
+    endif()
+    set(Compiled "${WORK}/Zarvel.res")
 endif()
-execute_process(COMMAND "${WINDRES}" -i Zarvel.res -O rc WORKING_DIRECTORY "${WORK}"
+execute_process(COMMAND "${WINDRES}" -i "${Compiled}" -O rc
                 RESULT_VARIABLE Result OUTPUT_VARIABLE Text ERROR_VARIABLE Errors)
 if(NOT Result EQUAL 0)
-    message(FATAL_ERROR "windres could not read back Zarvel.res:\n${Errors}")
+    message(FATAL_ERROR "windres could not read back ${Compiled}:\n${Errors}")
 endif()
 string(REGEX REPLACE "\n[ \t]+" "\n" Text "\n${Text}")
 
@@ -40,13 +49,14 @@ expect_match("icon image header" "\n0x28L +, 0x20L +, 0x40L +, 0x40001L +,")
 # The resources are Russian.
 expect("language" [=[LANGUAGE 25, 1]=])
 
-# The version block, field by field.
-expect("file version" [=[FILEVERSION 0, 6, 6, 0]=])
-expect("product version" [=[PRODUCTVERSION 0, 6, 6, 0]=])
+# The version block, field by field: the numbers are the project's.
+string(REPLACE "." ", " Numbers "${VERSION}")
+expect("file version" "FILEVERSION ${Numbers}")
+expect("product version" "PRODUCTVERSION ${Numbers}")
 expect("string table: Russian, code page 1251" [=[BLOCK "041904E3"]=])
 expect("company" [=[VALUE "CompanyName", "Movrani Soft"]=])
 expect("file description" [=[VALUE "FileDescription", ""]=])
-expect("file version string" [=[VALUE "FileVersion", "0.6.6.0"]=])
+expect("file version string" "VALUE \"FileVersion\", \"${VERSION}\"")
 expect("internal name" [=[VALUE "InternalName", ""]=])
 expect("original file name" [=[VALUE "OriginalFilename", "Zarvel.exe"]=])
 expect("product name" [=[VALUE "ProductName", L"Zarvel - \x0428\x0430\x0448\x043a\x0438"]=])

@@ -1,56 +1,128 @@
 #!/usr/bin/env bash
-# Starts the real program in a private X server and plays it with real X events: the menu's
-# "Начать игру", a drag, a click-then-click move and a capture, the About window, then "Выход". The result is read
-# from screenshots' pixels.
-#   EndToEnd.sh PROGRAM [SCREENSHOT-DIR]
+# Plays the real program on a private X server as a user would, with or without a window
+# manager: the menu's "Начать игру", the clock's first tick, a drag, a click-then-click move and
+# a capture; the About window centred with its frame, closed by its close button and shown
+# again where it was; the window maximised on a 2560 x 1600 screen with the whole board shown
+# and a man moved from row 1; then "Выход". Everything is found and read on the screen.
+#   EndToEnd.sh PROGRAM [SCREENSHOT-DIR [none|openbox]]
 set -euo pipefail
-program=${1:?usage: EndToEnd.sh PROGRAM [SCREENSHOT-DIR]}
+program=${1:?usage: EndToEnd.sh PROGRAM [SCREENSHOT-DIR [none|openbox]]}
 shots=${2:-$(mktemp -d)}
+wm=${3:-none}
 source "$(dirname "$0")/XDrive.sh"
+start_x 2560x1600
 start_program "$program"
+shot start
+[ "$board_size" -eq 536 ] || fail "the starting window's board is $board_size pixels, not 536"
+
+# The clock's box, where the side panel's layout puts it: 71 x 21 at (112, 224) of the panel on
+# the window's right.
+clock_x=$((cx + cw - 201 + 112)) clock_y=$((board_top - 8 + 224))
+grab clock-before "$clock_x" "$clock_y" 71 21
+clock_ticked() {
+    grab clock "$clock_x" "$clock_y" 71 21
+    ! cmp -s <(convert "$shots/clock.png" rgb:-) <(convert "$shots/clock-before.png" rgb:-)
+}
 
 menu 1 0 # "Игра" → "Начать игру"
+expect_piece 4 3 white
+expect_piece 7 6 black
 shot started
-[ "$(piece started 4 3)" = white ] || fail "no white man on (4, 3) after the start: $(piece started 4 3)"
-[ "$(piece started 7 6)" = black ] || fail "no black man on (7, 6) after the start: $(piece started 7 6)"
+
+# The first tick writes the time into the box, whole: no text pixel on the box's edges.
+wait_for 5 "the clock did not tick" clock_ticked
+read -r first last <<<"$(ink_runs clock x 20)"
+[ "$first" -ge 2 ] && [ "$last" -le 68 ] || fail "the clock's text runs from $first to $last of its 71-pixel box"
 
 # White drags (4, 3) to (5, 4); black clicks (7, 6) and then (6, 5).
 press 4 3
+wait_for 5 "(4, 3) shows no marks when pressed" marked 5 4 00FF00
 xdotool mousemove "$(centre_x 5)" "$(centre_y 4)"
 release 5 4
-click 7 6
-click 6 5
-shot moved
-[ "$(piece moved 5 4)" = white ] || fail "white man did not reach (5, 4)"
-[ "$(piece moved 4 3)" = none ] || fail "(4, 3) not empty after the move"
-[ "$(piece moved 6 5)" = black ] || fail "black man did not reach (6, 5)"
+expect_piece 5 4 white
+expect_piece 4 3 none
+move 7 6 6 5
 
 # White must capture: (5, 4) jumps (6, 5) and lands on (7, 6).
 press 5 4
+wait_for 5 "no red landing mark on (7, 6)" marked 7 6 FF0000
 release 7 6
+expect_piece 7 6 white
+expect_piece 6 5 none
+expect_piece 5 4 none
 shot captured
-[ "$(piece captured 7 6)" = white ] || fail "the capturing man is not on (7, 6)"
-[ "$(piece captured 6 5)" = none ] || fail "the jumped man is still on (6, 5)"
-[ "$(piece captured 5 4)" = none ] || fail "(5, 4) not empty after the capture"
 
 # Black's capture is marked in red on (6, 5) when its capturing man is pressed.
 press 8 7
+wait_for 5 "no red landing mark on (6, 5)" marked 6 5 FF0000
 shot marked
-red=$(convert "$shots/marked.png" -crop "${cell}x${cell}+$((board_left + 5 * cell))+$((board_top + 3 * cell))" \
-    -depth 8 txt:- | grep -c '#FF0000' || true)
-[ "$red" -gt 0 ] || fail "no red landing mark on (6, 5)"
 release 8 7
 
-# "Помощь" → "О программе..." shows the About window modally; Return presses its OK button.
+# "Помощь" → "О программе...": the window and its frame centred in the work area.
 menu 2 0
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^О программе\.\.\.$' | head -1)
-[ -n "$about" ] || fail "the About window did not appear"
+wait_for 10 "the About window did not appear" shown 'О программе\.\.\.'
+about=$(visible_window 'О программе\.\.\.')
+wait_for 10 "the About window was not framed" framed "$about"
+wait_for 10 "the About window did not come to rest" settled "$about"
+frame "$about"
+read -r ax ay aw ah <<<"$(work_area)"
+dx=$((2 * fx + fw - 2 * ax - aw)) dy=$((2 * fy + fh - 2 * ay - ah)) # twice the distance
+[ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
+    fail "the About window's frame ${fw}x${fh}+${fx}+${fy} is not centred in the work area ${aw}x${ah}+${ax}+${ay}"
+placed="$fx $fy"
 shot about
-xdotool key Return
-sleep 0.5
-if xdotool search --onlyvisible --name '^О программе\.\.\.$' >/dev/null; then
-    fail "the About window is still open after Return"
+
+# Its close button: under a window manager the rightmost button of the frame's title bar, found
+# by its white cross, the last run of white in the middle of the bar's right end; without one,
+# the OK button of its layout.
+if [ "$wm" = none ]; then
+    xdotool mousemove $((cx + 216 + 64)) $((cy + 256 + 12)) click 1
+else
+    bar=$((cy - fy))
+    grab titlebar $((fx + fw - 48)) $((fy + bar / 4)) 48 $((bar / 2))
+    read -r first last <<<"$(ink_runs titlebar x 1 white | tail -1)"
+    [ -n "$last" ] || fail "no close button in the About window's title bar"
+    xdotool mousemove $((fx + fw - 48 + (first + last) / 2)) $((fy + bar / 2)) click 1
 fi
+wait_for 5 "the About window is still open after its close button" gone 'О программе\.\.\.'
+
+# Shown again, it opens where it was; Return presses OK.
+menu 2 0
+wait_for 10 "the About window did not appear again" shown 'О программе\.\.\.'
+about=$(visible_window 'О программе\.\.\.')
+wait_for 10 "the About window did not come to rest again" settled "$about"
+frame "$about"
+[ "$fx $fy" = "$placed" ] || fail "the About window came back at $fx $fy, not at $placed"
+xdotool key Return
+wait_for 5 "the About window is still open after Return" gone 'О программе\.\.\.'
+
+# Maximised on the big screen the board stops at its 1200-pixel surface, whole, with the
+# panel's colour beyond it; a new game shows row 1 and a man moves from there.
+if [ "$wm" = none ]; then
+    xdotool windowmove "$window" 0 0 windowsize "$window" "$screen_w" "$screen_h"
+else
+    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+fi
+board_is() { find_board && [ "$board_size" -eq "$1" ]; }
+wait_for 10 "the maximised window's board is not 1200 pixels" board_is 1200
+shot maximised
+grab beyond $((board_left + board_size + 2)) "$board_top" 40 "$board_size"
+grab below "$board_left" $((board_top + board_size + 2)) "$board_size" 40
+grab panel $((board_left - 4)) $((board_top + 100)) 1 1
+panel=$(colours panel)
+for part in beyond below; do
+    seen=$(colours "$part" | tr '\n' ' ')
+    [ "$seen" = "$panel " ] || fail "past the board's $part side there is more than the panel's colour $panel: $seen"
+done
+menu 1 0
+expect_piece 2 1 white
+expect_piece 8 1 white
+move 2 3 1 4
+move 1 6 2 5
+move 1 2 2 3
+move 7 6 8 5
+move 2 1 1 2 # row 1
+shot row-one
 
 exit_program
-echo "PASS: started from the menu, moved by drag and by clicks, captured, showed About, and exited; shots in $shots"
+echo "PASS ($wm): started from the menu, ticked, moved by drag and by clicks, captured, showed About centred and closed it, played on the maximised 1200-pixel board, and exited; shots in $shots"

@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,12 +70,18 @@ std::string Normalised(const std::string& Position) {
     return Text;
 }
 
+// A box as the seam met it, with the state of the board and the clock at that moment: both
+// must be off before the first box, so that nothing reaches the game while it is open.
 struct TBox {
     QString Text;
     QString Caption;
+    bool BoardEnabled = false;
+    bool TimerActive = false;
     friend bool operator==(const TBox&, const TBox&) = default;
     friend std::ostream& operator<<(std::ostream& Out, const TBox& B) {
-        return Out << '"' << B.Text.toStdString() << "\" / \"" << B.Caption.toStdString() << '"';
+        return Out << '"' << B.Text.toStdString() << "\" / \"" << B.Caption.toStdString()
+                   << "\" (board " << (B.BoardEnabled ? "on" : "off") << ", clock "
+                   << (B.TimerActive ? "on" : "off") << ')';
     }
 };
 
@@ -83,7 +93,8 @@ class GameFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         Form.MessageBox = [this](const QString& Text, const QString& Caption) {
-            Boxes.push_back({Text, Caption});
+            Boxes.push_back(
+                {Text, Caption, Form.pnChessBoard->isEnabled(), Form.Timer1->isActive()});
         };
         Form.Now = [this] { return Clock; };
         Form.show();
@@ -109,12 +120,14 @@ protected:
     }
 
     // Plays actions such as "D23 U34": D press, U release, C press and release, M move without a
-    // button, then column and row; a leading r uses the right button.
+    // button, then column and row; a leading r uses the right button, m the middle one.
     void Play(const std::string& Actions) {
         for (const auto& A : Tokens(Actions)) {
-            const bool Right = A[0] == 'r';
-            const std::string Act = Right ? A.substr(1) : A;
-            const Qt::MouseButton Button = Right ? Qt::RightButton : Qt::LeftButton;
+            const bool Other = A[0] == 'r' || A[0] == 'm';
+            const std::string Act = Other ? A.substr(1) : A;
+            const Qt::MouseButton Button = !Other        ? Qt::LeftButton
+                                           : A[0] == 'r' ? Qt::RightButton
+                                                         : Qt::MiddleButton;
             const QPoint At = Centre(Act[1] - '0', Act[2] - '0');
             switch (Act[0]) {
             case 'D':
@@ -153,7 +166,7 @@ protected:
         for (int Row = 1; Row <= 8; ++Row)
             for (int Col = 1; Col <= 8; ++Col)
                 if (PixelsOf(Col, Row, Colour) > 0)
-                    Text += (Text.empty() ? "" : " ") + std::to_string(Col * 10 + Row);
+                    Text.append(Text.empty() ? "" : " ").append(std::to_string(Col * 10 + Row));
         return Text;
     }
     std::string Lime() { return MarkedCells(qRgb(0, 255, 0)); }
@@ -194,7 +207,7 @@ TEST_F(GameFlow, MenuHoldsTheFourCommands) {
     for (QAction* Menu : Form.menuBar()->actions()) {
         Items.push_back(Menu->text().toStdString() + ":");
         for (QAction* Item : Menu->menu()->actions())
-            Items.back() += " " + Item->text().toStdString() + ";";
+            Items.back().append(" ").append(Item->text().toStdString()).append(";");
     }
     EXPECT_EQ(Items, (std::vector<std::string>{"Файл: Выход;", "Игра: Начать игру; Прервать игру;",
                                                "Помощь: О программе...;"}));
@@ -283,6 +296,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "w21 w41 w61 w81 w12 w32 w52 w72 w34 w43 w63 w83 b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78",
                   "", "", "Черные", "", false, {}},
         TScenario{"AnyButtonMovesAlike", "", "rD23 rU34 rC36 rD45",
+                  "w21 w41 w61 w81 w12 w32 w52 w72 w34 w43 w63 w83 b16 b45 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78",
+                  "", "", "Белые", "", false, {}},
+        TScenario{"MiddleButtonMovesAlike", "", "mD23 mU34 mC36 mD45",
                   "w21 w41 w61 w81 w12 w32 w52 w72 w34 w43 w63 w83 b16 b45 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78",
                   "", "", "Белые", "", false, {}},
         TScenario{"BlackMovesAfterWhite", "", "D23 U34 C36 C34",
@@ -440,6 +456,22 @@ TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
     EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
 }
 
+// A start in the middle of a capture sequence ends the sequence too: the new game's presses
+// are not ignored as the old sequence's were.
+TEST_F(GameFlow, StartInsideACaptureSequenceEndsIt) {
+    Start("w21 w12 b32 b54 b87");
+    Play("D21 U43");
+    ASSERT_TRUE(Form.InCapture);
+    Form.miStartLocalGameClick();
+    EXPECT_FALSE(Form.InCapture);
+    EXPECT_EQ(Red(), "");
+    Play("C23");
+    EXPECT_EQ(Lime(), "14 34");
+    Play("D34");
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(GameFlow, AfterTheEndANewGameCanStart) {
     Start("w45 w12 b34");
     Play("D45 U23");
@@ -499,7 +531,33 @@ INSTANTIATE_TEST_SUITE_P(Panels, Resize,
                          ::testing::Values(TResizeCase{563, 559, 536}, TResizeCase{600, 400, 384},
                                            TResizeCase{400, 600, 384}, TResizeCase{30, 24, 8},
                                            TResizeCase{40, 23, 0}, TResizeCase{8, 8, 0},
-                                           TResizeCase{1300, 1300, 1280}));
+                                           TResizeCase{1223, 1400, 1200},
+                                           TResizeCase{1231, 1231, 1200},
+                                           TResizeCase{2000, 1500, 1200}));
+
+// A panel larger than the view's surface shows the whole board at 1200 pixels, its bottom row
+// too, with the panel's colour beyond it; a move from row 1 works there.
+TEST_F(GameFlow, BigPanelShowsTheWholeBoard) {
+    Start();
+    const QSize Client = Form.centralWidget()->size();
+    Form.resize(Form.width() - Client.width() + 1600 + Form.pnRight->width(),
+                Form.height() - Client.height() + 1400);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Form.pnChessBoard->size(), QSize(1600, 1400));
+    EXPECT_EQ(View().geometry(), QRect(8, 8, 1200, 1200));
+    EXPECT_EQ(View().GetCellRect(8, 1).Bottom, 1200);
+    // Freeing (1, 2) takes two white moves; then the man on (2, 1) goes there.
+    Play("C23 C14 C16 C25 C12 C23 C76 C85 C21 C12");
+    EXPECT_EQ(Board().GetDraught(2, 1), nullptr);
+    ASSERT_NE(Board().GetDraught(1, 2), nullptr);
+    EXPECT_EQ(Board().GetDraught(1, 2)->Color(), 0);
+    const QImage Panel = Form.pnChessBoard->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Panel.copy(8, 8, 1200, 1200), View().Surface().convertToFormat(QImage::Format_RGB32));
+    const QRgb Beyond = Form.pnChessBoard->palette().color(QPalette::Window).rgb();
+    EXPECT_EQ(Panel.pixel(1210, 600), Beyond);
+    EXPECT_EQ(Panel.pixel(600, 1210), Beyond);
+    EXPECT_EQ(Panel.pixel(1590, 1390), Beyond);
+}
 
 TEST_F(GameFlow, ResizeWithoutSelectionLeavesNoMarks) {
     Start();
@@ -529,12 +587,131 @@ TEST_F(GameFlow, ClockShowsHoursMinutesAndSecondsPastADay) {
     }
 }
 
+// Ticks may come a little early or late; each shows the whole seconds since the start that it
+// stands for, never the second before.
+TEST_F(GameFlow, ClockShowsTheSecondOfATickThatComesEarlyOrLate) {
+    EXPECT_EQ(Form.Timer1->timerType(), Qt::PreciseTimer);
+    Start();
+    const auto Started = Clock;
+    for (const auto Jitter : {-50ms, 50ms})
+        for (const long long Tick : {1, 2, 3, 59, 60, 61, 3599, 3600, 36000, 360000}) {
+            Clock = Started + std::chrono::seconds(Tick) + Jitter;
+            Form.Timer1Timer();
+            EXPECT_EQ(Form.stTimer->text(), TfmCheckers::ElapsedText(std::chrono::seconds(Tick)))
+                << "tick " << Tick << ", " << Jitter.count() << " ms off";
+        }
+}
+
 TEST_F(GameFlow, ClockTicksOnlyWhileAGameRuns) {
     Start();
     Clock += 5s;
     QTRY_COMPARE_WITH_TIMEOUT(Form.stTimer->text(), QString("0:00:05"), 3000);
     Form.miCancelGameClick();
     EXPECT_FALSE(Form.Timer1->isActive());
+}
+
+// ---- Nothing cut in the side panel ------------------------------------------------------------
+
+// The extent of the dark pixels of Image within Area: the text, not the frame around it.
+QRect InkOf(const QImage& Image, const QRect& Area) {
+    QRect Ink;
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X)
+            if (qGray(Image.pixel(X, Y)) < 128)
+                Ink |= QRect(X, Y, 1, 1);
+    return Ink;
+}
+
+// The ink of Text drawn whole in Font, with room to spare.
+QRect WholeInk(const QFont& Font, const QString& Text) {
+    QImage Image(600, 120, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    QPainter Painter(&Image);
+    Painter.setFont(Font);
+    Painter.setPen(Qt::black);
+    Painter.drawText(Image.rect(), Qt::AlignCenter, Text);
+    Painter.end();
+    return InkOf(Image, Image.rect());
+}
+
+// A label shows its whole text: as wide and as high in ink as the text drawn with room to spare,
+// inside its frame.
+void ExpectWholeText(QLabel* Label) {
+    const QImage Shown = Label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int Frame = Label->frameWidth();
+    const QRect Ink =
+        InkOf(Shown, Label->rect().marginsRemoved(QMargins(Frame, Frame, Frame, Frame)));
+    const QRect Whole = WholeInk(Label->font(), Label->text());
+    EXPECT_NEAR(Ink.width(), Whole.width(), 1)
+        << Label->objectName().toStdString() << " \"" << Label->text().toStdString() << '"';
+    EXPECT_EQ(Ink.height(), Whole.height()) << Label->objectName().toStdString();
+}
+
+// A text without descenders stands in the middle of its sunken box, as much room above it as
+// below.
+void ExpectCentredVertically(QLabel* Label) {
+    const QImage Shown = Label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int Frame = Label->frameWidth();
+    const QRect Inside = Label->rect().marginsRemoved(QMargins(Frame, Frame, Frame, Frame));
+    const QRect Ink = InkOf(Shown, Inside);
+    ASSERT_FALSE(Ink.isEmpty()) << Label->objectName().toStdString();
+    const int Above = Ink.top() - Inside.top(), Below = Inside.bottom() - Ink.bottom();
+    EXPECT_LE(std::abs(Above - Below), 2)
+        << Label->objectName().toStdString() << ": " << Above << " above, " << Below << " below";
+}
+
+class SidePanel : public GameFlow {};
+
+// The clock's box keeps its right edge and grows leftwards for long games, pushing its label
+// along; the label is as wide as its text.
+TEST_F(SidePanel, ClockShowsItsWholeTextInLongGames) {
+    Start();
+    const auto Started = Clock;
+    const std::pair<std::chrono::seconds, const char*> Cases[] = {{0s, "0:00:00"},
+                                                                  {35999s, "9:59:59"},
+                                                                  {36000s, "10:00:00"},
+                                                                  {359999s, "99:59:59"},
+                                                                  {360000s, "100:00:00"}};
+    for (const auto& [Elapsed, Text] : Cases) {
+        Clock = Started + Elapsed;
+        Form.Timer1Timer();
+        ASSERT_EQ(Form.stTimer->text().toStdString(), Text);
+        EXPECT_GE(Form.stTimer->width(), 71) << Text;
+        EXPECT_EQ(Form.Label3->geometry().right() + 1, Form.stTimer->x() - 7) << Text;
+        // The box moves right only when its label would otherwise leave the panel.
+        const QRect Inside = Form.pnRight->contentsRect();
+        EXPECT_GE(Form.Label3->x(), Inside.left()) << Text;
+        EXPECT_LE(Form.stTimer->geometry().right(), Inside.right()) << Text;
+        if (Form.Label3->x() > Inside.left() + 3) {
+            EXPECT_EQ(Form.stTimer->geometry().right() + 1, 183) << Text;
+        }
+        ExpectWholeText(Form.stTimer);
+        ExpectCentredVertically(Form.stTimer);
+        ExpectWholeText(Form.Label3);
+    }
+}
+
+TEST_F(SidePanel, TurnIsCentredInItsBox) {
+    Start();
+    ExpectWholeText(Form.stCurrentPlayer);
+    ExpectCentredVertically(Form.stCurrentPlayer);
+    Play("D23 U34");
+    ASSERT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+    ExpectWholeText(Form.stCurrentPlayer); // its descender leaves it off the middle
+}
+
+// ---- Qt's own texts -------------------------------------------------------------------------
+
+// The program speaks Russian, and so does the menu that Qt gives the name fields.
+TEST(QtTexts, NameFieldsContextMenuIsInRussian) {
+    TfmCheckers Form;
+    const std::unique_ptr<QMenu> Menu(Form.lbedWhiteName->createStandardContextMenu());
+    QStringList Texts;
+    for (const QAction* A : Menu->actions())
+        if (!A->isSeparator())
+            Texts << A->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+    EXPECT_EQ(Texts, QStringList({"Отменить действие", "Повторить действие", "Вырезать",
+                                  "Копировать", "Вставить", "Удалить", "Выделить всё"}));
 }
 
 // ---- The real seams -------------------------------------------------------------------------
@@ -599,6 +776,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
     SetUpApplication();
+    // As on a system without the Liberation fonts.
+    if (qEnvironmentVariable("ZARVEL_FONT_STAND_IN") == QLatin1String("DejaVu")) {
+        for (const char* Family : {"MS Sans Serif", "Courier New"})
+            QFont::removeSubstitutions(QLatin1String(Family));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"),
+                                  QStringLiteral("DejaVu Sans Mono"));
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,83 +1,245 @@
-# Sourced by the scripts that drive the real program: a private X server, the program's window,
-# its board found on a screenshot, mouse actions on cells and menu items.
-#   shots=DIR; source XDrive.sh; start_program PROGRAM
+# Sourced by the scripts that drive the real program: a private X server, with or without a
+# window manager, the program's window, its board and menus found on the screen, mouse actions on
+# cells and menu items, and waits that poll the screen with a timeout.
+#   shots=DIR wm=none|openbox|icewm; source XDrive.sh; start_x WxH; start_program PROGRAM
 mkdir -p "$shots"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-shot() { import -window root "$shots/$1.png"; }
-# pixel NAME X Y: the colour of one screen pixel as "R,G,B"
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null
+    exit 1
+}
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails with WHAT at the timeout.
+wait_for() {
+    local seconds=$1 what=$2 deadline
+    shift 2
+    deadline=$(($(date +%s%N) + seconds * 1000000000))
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || fail "$what (waited $seconds s)"
+        sleep 0.05
+    done
+}
+
+shot() { import -window root "PNG24:$shots/$1.png"; }
+# grab NAME X Y W H: a part of the screen
+grab() { import -window root -crop "${4}x${5}+${2}+${3}" +repage "PNG24:$shots/$1.png"; }
+# pixel NAME X Y: the colour of one pixel of a picture as "R,G,B"
 pixel() {
     convert "$shots/$1.png" -crop "1x1+$2+$3" -depth 8 txt:- |
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p' | head -1
 }
-
-cell=67 # the 536-pixel board of the starting window
-centre_x() { echo $((board_left + ($1 - 1) * cell + cell / 2)); }
-centre_y() { echo $((board_top + (8 - $1) * cell + cell / 2)); }
-press() { xdotool mousemove "$(centre_x "$1")" "$(centre_y "$2")" mousedown 1; sleep 0.1; }
-release() { xdotool mousemove "$(centre_x "$1")" "$(centre_y "$2")" mouseup 1; sleep 0.1; }
-click() { press "$1" "$2"; release "$1" "$2"; }
-# piece NAME COL ROW: "white", "black" or "none", from the disc's fill and its silver edge
-piece() {
-    local x y fill edge
-    x=$(centre_x "$2")
-    y=$(centre_y "$3")
-    fill=$(pixel "$1" "$x" "$y")
-    edge=$(pixel "$1" $((x - cell / 2 + 6)) "$y")
-    case "$fill/$edge" in
-        255,255,255/255,255,255) echo none ;;
-        255,255,255/*) echo white ;;
-        0,0,0/*) echo black ;;
-        *) echo "unknown($fill/$edge)" ;;
-    esac
-}
-# menu N ITEM: the Nth menu of the bar (0 "Файл", 1 "Игра", 2 "Помощь"), then its ITEMth item
-menu() {
-    local bar=(22 64 108)
-    xdotool mousemove $((X + ${bar[$1]})) $((Y + 10)) click 1
-    sleep 0.5
-    xdotool mousemove $((X + ${bar[$1]} + 40)) $((Y + 31 + 22 * $2)) click 1
-    sleep 0.5
+# ink_runs NAME x|y GAP [white]: where a picture has dark pixels (or white ones), along its
+# columns (x) or its rows (y), as "FIRST LAST" lines; runs less than GAP pixels apart are one.
+ink_runs() {
+    local file="$shots/$1.png" size pick=(-threshold 45% -negate)
+    [ "${4:-}" = white ] && pick=(-threshold 95%)
+    if [ "$2" = x ]; then size="$(identify -format %w "$file")x1!"; else size="1x$(identify -format %h "$file")!"; fi
+    convert "$file" -colorspace Gray "${pick[@]}" -scale "$size" -depth 8 txt:- |
+        awk -F'[,:() ]+' -v axis="$2" -v gap="$3" '
+            NR > 1 { i = axis == "x" ? $1 : $2
+                     if ($3 > 0) { if (first == "" || i - last > gap) { if (first != "") print first, last; first = i }
+                                   last = i } }
+            END { if (first != "") print first, last }'
 }
 
-start_program() {
-    local n
-    for n in $(seq 150 250); do [ -e /tmp/.X$n-lock ] || { display=:$n; break; }; done
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# --- The X server and the window manager -----------------------------------------------------
+
+# start_x WxH: a private X server; others may start theirs at the same time, so it picks its own
+# display number.
+start_x() {
+    local numberfile
+    numberfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
     xvfb=$!
     app=
-    trap '[ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
-    export DISPLAY=$display
-    unset QT_QPA_PLATFORM
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    wmpid=
+    trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+    wait_for 10 "the X server did not start" test -s "$numberfile"
+    export DISPLAY=:$(head -1 "$numberfile")
+    rm -f "$numberfile"
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    screen_w=${1%x*}
+    screen_h=${1#*x}
+    case "$wm" in
+    none) ;;
+    openbox)
+        openbox --sm-disable >/dev/null 2>&1 &
+        wmpid=$!
+        wait_for 10 "openbox did not take the screen" wm_running
+        ;;
+    icewm)
+        icewm >/dev/null 2>&1 &
+        wmpid=$!
+        wait_for 10 "icewm did not take the screen" wm_running
+        ;;
+    *) fail "unknown window manager $wm" ;;
+    esac
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' >/dev/null; }
 
+# The desktop's work area as "X Y W H": the screen less the manager's panels.
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+    echo "${area:-0 0 $screen_w $screen_h}"
+}
+
+# --- Windows ---------------------------------------------------------------------------------
+
+# client WINDOW: sets cx cy cw ch, the window's client area on the screen
+client() {
+    eval "$(xwininfo -id "$1" | sed -n -e 's/.*Absolute upper-left X: *\(-*[0-9]*\)/cx=\1/p' \
+        -e 's/.*Absolute upper-left Y: *\(-*[0-9]*\)/cy=\1/p' -e 's/^ *Width: *\([0-9]*\)/cw=\1/p' \
+        -e 's/^ *Height: *\([0-9]*\)/ch=\1/p')"
+}
+# frame WINDOW: sets fx fy fw fh, the window with the manager's frame around it
+frame() {
+    local l=0 r=0 t=0 b=0 extents
+    client "$1"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \2 \3 \4/p')
+    [ -n "$extents" ] && read -r l r t b <<<"$extents"
+    fx=$((cx - l)) fy=$((cy - t)) fw=$((cw + l + r)) fh=$((ch + t + b))
+}
+framed() { [ "$wm" = none ] || xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -c '=' >/dev/null; }
+# settled WINDOW: the window has stood still since the last look
+settled() {
+    local before
+    before=$(xwininfo -id "$1" 2>/dev/null | grep -E 'Absolute|Width|Height')
+    sleep 0.1
+    [ -n "$before" ] && [ "$before" = "$(xwininfo -id "$1" 2>/dev/null | grep -E 'Absolute|Width|Height')" ]
+}
+# visible_window NAME: the id of the visible window of that exact title, if there is one
+visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
+shown() { [ -n "$(visible_window "$1")" ]; }
+gone() { [ -z "$(visible_window "$1")" ]; }
+
+# --- The program and its board ---------------------------------------------------------------
+
+start_program() {
     "$@" &
     app=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Шашки$' | head -1)
-    [ -n "$window" ] || fail "the program's window did not appear"
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$window")" # X and Y of the window
+    wait_for 30 "the program's window did not appear" shown 'Шашки'
+    window=$(visible_window 'Шашки')
+    wait_for 10 "the window manager did not frame the window" framed "$window"
+    wait_for 10 "the program's board was not drawn" find_board
+}
 
-    # The board's top edge lies under the menu bar: the first black pixel down the middle of
-    # the top-left (white) cell, 8 pixels in from the panel's left edge.
-    shot start
-    board_left=$((X + 8))
+# find_board: sets board_left board_top board_size cell from the screen: the board's black
+# frame is the first black pixel down from the window's top, 8 pixels into the board panel,
+# and the board ends where the frame's top edge gives way to the panel's colour.
+find_board() {
+    local y x run
+    client "$window"
+    grab board-column $((cx + 38)) "$cy" 1 $((ch < 120 ? ch : 120))
     board_top=
-    local y
-    for y in $(seq "$Y" $((Y + 80))); do
-        if [ "$(pixel start $((board_left + 30)) "$y")" = "0,0,0" ]; then
-            board_top=$y
-            break
+    for y in $(seq 0 $((ch < 120 ? ch - 1 : 119))); do
+        if [ "$(pixel board-column 0 "$y")" = "0,0,0" ]; then board_top=$((cy + y)); break; fi
+    done
+    [ -n "$board_top" ] || return 1
+    board_left=$((cx + 8))
+    # Along its top edge the frame is black from one end to the other.
+    grab board-row "$board_left" "$board_top" $((cw - 8)) 1
+    run=$(convert "$shots/board-row.png" -depth 8 txt:- | awk -F'[,:() ]+' '
+        NR > 1 { if (!($3 == 0 && $4 == 0 && $5 == 0)) { print $1; exit } }')
+    [ -n "$run" ] && [ "$run" -ge 8 ] || return 1
+    board_size=$run
+    cell=$((board_size / 8))
+    [ $((cell * 8)) -eq "$board_size" ]
+}
+
+centre_x() { echo $((board_left + ($1 - 1) * cell + cell / 2)); }
+centre_y() { echo $((board_top + (8 - $1) * cell + cell / 2)); }
+# grab_cell NAME COL ROW
+grab_cell() { grab "$1" $((board_left + ($2 - 1) * cell)) $((board_top + (8 - $3) * cell)) "$cell" "$cell"; }
+# piece COL ROW: "white", "black" or "none", from the disc's fill and its silver edge
+piece() {
+    local fill edge
+    grab_cell piece "$1" "$2"
+    fill=$(pixel piece $((cell / 2)) $((cell / 2)))
+    edge=$(pixel piece 6 $((cell / 2)))
+    case "$fill/$edge" in
+    255,255,255/255,255,255) echo none ;;
+    255,255,255/*) echo white ;;
+    0,0,0/*) echo black ;;
+    *) echo "unknown($fill/$edge)" ;;
+    esac
+}
+is_piece() { [ "$(piece "$1" "$2")" = "$3" ]; }
+# expect_piece COL ROW WHAT: waits until the cell shows it
+expect_piece() { wait_for 5 "($1, $2) does not show $3 but $(piece "$1" "$2")" is_piece "$1" "$2" "$3"; }
+# colours NAME: the colours of a picture, one "#RRGGBB" a line
+colours() { convert "$shots/$1.png" -unique-colors -depth 8 txt:- | awk 'NR > 1 { print $3 }'; }
+# marked COL ROW COLOURS: the cell carries pixels of a mark's colour, e.g. FF0000 or 00FF00|FF0000
+marked() {
+    grab_cell mark "$1" "$2"
+    colours mark | grep -c -E "^#($3)\$" >/dev/null
+}
+
+press() { xdotool mousemove "$(centre_x "$1")" "$(centre_y "$2")" mousedown 1; }
+release() { xdotool mousemove "$(centre_x "$1")" "$(centre_y "$2")" mouseup 1; }
+# move COL ROW COL ROW: a click on the piece, the target's mark awaited, then a click on the
+# target, awaited until the piece stands there
+move() {
+    local colour
+    colour=$(piece "$1" "$2")
+    xdotool mousemove "$(centre_x "$1")" "$(centre_y "$2")" click 1
+    wait_for 5 "($3, $4) is not marked when ($1, $2) is clicked" marked "$3" "$4" '00FF00|FF0000'
+    xdotool mousemove "$(centre_x "$3")" "$(centre_y "$4")" click 1
+    expect_piece "$3" "$4" "$colour"
+    expect_piece "$1" "$2" none
+}
+# --- Menus -----------------------------------------------------------------------------------
+
+# menu N ITEM: the Nth title of the menu bar (0 "Файл", 1 "Игра", 2 "Помощь"), then its ITEMth
+# item. The titles are the runs of text in the menu bar above the board panel; the items are
+# the lines of text in the menu's own window once it shows.
+menu() {
+    local bar_h titles first last popup px py pw ph items
+    client "$window"
+    bar_h=$((board_top - 8 - cy))
+    grab menubar "$cx" "$cy" "$cw" "$bar_h"
+    titles=$(ink_runs menubar x 6)
+    read -r first last <<<"$(sed -n "$(($1 + 1))p" <<<"$titles")"
+    [ -n "$last" ] || fail "menu title $1 not found in the menu bar (runs: $(tr '\n' ';' <<<"$titles"))"
+    xdotool mousemove $((cx + (first + last) / 2)) $((cy + bar_h / 2)) click 1
+    wait_for 5 "menu $1 did not open" menu_open
+    popup=$(menu_popup)
+    client "$popup"
+    px=$cx py=$cy pw=$cw ph=$ch
+    # A menu may fade or slide in: its items are read once its picture stands still.
+    wait_for 5 "menu $1 did not come to rest" popup_still
+    items=$(ink_runs popup y 3)
+    read -r first last <<<"$(sed -n "$(($2 + 1))p" <<<"$items")"
+    [ -n "$last" ] || fail "item $2 of menu $1 not found (lines: $(tr '\n' ';' <<<"$items"))"
+    xdotool mousemove $((px + pw / 2)) $((py + (first + last) / 2)) click 1
+    wait_for 5 "menu $1 did not close" no_menu_popup
+}
+popup_still() {
+    grab popup-before "$px" "$py" "$pw" "$ph"
+    sleep 0.05
+    grab popup "$px" "$py" "$pw" "$ph"
+    cmp -s <(convert "$shots/popup.png" rgb:-) <(convert "$shots/popup-before.png" rgb:-)
+}
+# The program's visible override-redirect window: an open menu.
+menu_popup() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+        if xwininfo -id "$w" | grep -c 'Override Redirect State: yes' >/dev/null; then
+            echo "$w"
+            return 0
         fi
     done
-    [ -n "$board_top" ] || fail "board not found"
+    return 1
 }
+menu_open() { menu_popup >/dev/null; }
+no_menu_popup() { ! menu_popup >/dev/null; }
 
 # Ends the program through "Файл" → "Выход" and checks that it exits cleanly.
 exit_program() {
     menu 0 0
-    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-    if kill -0 "$app" 2>/dev/null; then fail "the program is still running after Выход"; fi
+    wait_for 10 "the program is still running after Выход" program_ended
     wait "$app" || fail "the program exited with status $?"
     app=
 }
+program_ended() { ! kill -0 "$app" 2>/dev/null; }

@@ -5,8 +5,15 @@
 
 namespace {
 
+// Appended piece by piece: GCC 12 at -O3 takes chains of string + for overlapping copies
+// (a false -Wrestrict).
 std::string CellText(int Col, int Row) {
-    return "(" + std::to_string(Col) + ", " + std::to_string(Row) + ")";
+    std::string Text = "(";
+    Text += std::to_string(Col);
+    Text += ", ";
+    Text += std::to_string(Row);
+    Text += ')';
+    return Text;
 }
 
 std::string ListText(const TPosList& List) {
@@ -14,15 +21,15 @@ std::string ListText(const TPosList& List) {
         return "absent";
     std::string Text = "[";
     for (const TBoardPos& Pos : *List)
-        Text += (Text.size() > 1 ? " " : "") + CellText(Pos.Col, Pos.Row);
-    return Text + "]";
+        Text.append(Text.size() > 1 ? " " : "").append(CellText(Pos.Col, Pos.Row));
+    return Text += ']';
 }
 
 std::string ListText(const std::vector<TBoardPos>& List) {
     std::string Text = "[";
     for (const TBoardPos& Pos : List)
-        Text += (Text.size() > 1 ? " " : "") + CellText(Pos.Col, Pos.Row);
-    return Text + "]";
+        Text.append(Text.size() > 1 ? " " : "").append(CellText(Pos.Col, Pos.Row));
+    return Text += ']';
 }
 
 bool SameCells(const TBoardPosList& Got, const std::vector<TBoardPos>& Want) {

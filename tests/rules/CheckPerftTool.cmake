@@ -1,6 +1,7 @@
 # perft N prints exactly one "depth count" line per depth on stdout, so that its counts can be
 # compared as they stand, and its timings on stderr; a depth it cannot use is refused.
-# Run as: cmake -DPERFT=<path to perft> -P CheckPerftTool.cmake
+# Run as: cmake -DPERFT=<path to perft> -P CheckPerftTool.cmake (PERFT may be a list: a program
+# that runs perft, its arguments, then perft's path).
 execute_process(COMMAND ${PERFT} 3 OUTPUT_VARIABLE Out ERROR_VARIABLE Err RESULT_VARIABLE Rc)
 if(NOT Rc EQUAL 0)
     message(FATAL_ERROR "perft 3 exited with ${Rc}: ${Err}")

@@ -77,7 +77,9 @@ std::array<char, 100> StartingCells() {
 }
 
 std::string Cell(int Col, int Row) {
-    return "(" + std::to_string(Col) + ", " + std::to_string(Row) + ")";
+    std::string Text = "(";
+    Text.append(std::to_string(Col)).append(", ").append(std::to_string(Row));
+    return Text += ')';
 }
 
 std::string PositionText(const std::array<char, 100>& Cells) {
@@ -96,8 +98,9 @@ std::string MarkText(std::uint64_t Bits) {
     std::string Text;
     for (int i = 0; i < 64; ++i)
         if (Bits >> i & 1)
-            Text +=
-                (Text.empty() ? "" : " ") + std::to_string(i % 8 + 1) + std::to_string(i / 8 + 1);
+            Text.append(Text.empty() ? "" : " ")
+                .append(std::to_string(i % 8 + 1))
+                .append(std::to_string(i / 8 + 1));
     return Text.empty() ? "none" : Text;
 }
 
@@ -122,7 +125,7 @@ long long ClockSeconds(const QString& Text) {
 // A clock may leave out whole days, so the text need only agree with the time of day elapsed.
 bool ShowsElapsed(const QString& Text, std::chrono::steady_clock::duration Elapsed) {
     const long long Shown = ClockSeconds(Text);
-    const long long Real = std::chrono::duration_cast<std::chrono::seconds>(Elapsed).count();
+    const long long Real = std::chrono::round<std::chrono::seconds>(Elapsed).count(); // nearest
     return Shown >= 0 && Shown % 86400 == Real % 86400;
 }
 
@@ -412,7 +415,8 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
         Counts[Colour] = N;
     }
     const int Side = std::min(After.PanelWidth, After.PanelHeight);
-    const int Board = Side >= 24 ? (Side - 16) / 8 * 8 : 0; // whole cells, 8 pixels around
+    // whole cells, 8 pixels around, never more than the view's 1200-pixel surface
+    const int Board = Side >= 24 ? std::min((Side - 16) / 8, 150) * 8 : 0;
     Expect(After.View == QRect(8, 8, Board, Board),
            "the board does not fit its " + std::to_string(After.PanelWidth) + " x " +
                std::to_string(After.PanelHeight) + " panel: " + std::to_string(After.View.width()) +

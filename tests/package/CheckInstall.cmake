@@ -1,0 +1,46 @@
+# Installs the build into a scratch root as a package would (prefix /usr under DESTDIR) and
+# checks that exactly the game's files land where Debian and a Linux desktop look for them,
+# the same as in the Debian package.
+# In: BUILD (the build folder), SOURCE (the source folder, whose app/ gives the program's
+# desktop file name), WORK (a scratch folder), and what InstalledFiles.cmake reads.
+include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
+file(REMOVE_RECURSE "${WORK}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${WORK}"
+                        "${CMAKE_COMMAND}" --install "${BUILD}" --prefix /usr
+                RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
+if(NOT Result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed:\n${Output}")
+endif()
+check_installed_files("${WORK}")
+
+function(expect_copy Installed Source)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/${Installed}"
+                            "${SOURCE}/${Source}" RESULT_VARIABLE Differs)
+    if(Differs)
+        message(SEND_ERROR "${Installed} is not a copy of ${Source}")
+    endif()
+endfunction()
+expect_copy(usr/share/icons/hicolor/32x32/apps/zarvel.png res/MainIcon.png)
+foreach(Size 16 22 24 48 64 128 256)
+    expect_copy(usr/share/icons/hicolor/${Size}x${Size}/apps/zarvel.png res/MainIcon${Size}.png)
+endforeach()
+
+file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${WORK}/usr/games/zarvel"
+     RESOLVED_DEPENDENCIES_VAR Libraries UNRESOLVED_DEPENDENCIES_VAR Missing)
+if(Missing)
+    message(SEND_ERROR "the installed program needs libraries that are not found: ${Missing}")
+endif()
+
+# The program gives this entry's name as its desktop file name, by which a desktop (Wayland's
+# app id) finds the entry for its windows.
+file(GLOB Sources "${SOURCE}/app/*.cpp")
+set(Named "")
+foreach(File IN LISTS Sources)
+    file(READ "${File}" Text)
+    if(Text MATCHES "setDesktopFileName\\(QStringLiteral\\(\"([^\"]*)\"\\)\\)")
+        list(APPEND Named "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+if(NOT Named STREQUAL ID)
+    message(SEND_ERROR "the program's desktop file name is \"${Named}\", its entry ${ID}.desktop")
+endif()

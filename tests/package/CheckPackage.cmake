@@ -1,0 +1,40 @@
+# Makes the Debian package from the build as a packager would (cpack -G DEB), runs lintian on it
+# at --pedantic, reads its control fields, and checks its files as installed ones.
+# In: BUILD (the build folder), CPACK, LINTIAN, DPKG_DEB, WORK (a scratch folder), and what
+# InstalledFiles.cmake reads.
+include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
+file(REMOVE_RECURSE "${WORK}")
+execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD}/CPackConfig.cmake" -B "${WORK}"
+                RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
+file(GLOB Package "${WORK}/zarvel_${VERSION}_*.deb")
+if(NOT Result EQUAL 0 OR NOT Package)
+    message(FATAL_ERROR "cpack -G DEB made no package:\n${Output}")
+endif()
+
+# Every tag counts, info and pedantic ones too: the README names any that may stay.
+execute_process(COMMAND "${LINTIAN}" --pedantic --display-info --display-experimental --info
+                        --no-tag-display-limit
+                        "${Package}"
+                RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Errors)
+if(NOT Result EQUAL 0 OR Output MATCHES "(^|\n)[EWIPXO]: ")
+    message(SEND_ERROR "lintian --pedantic ${Package}:\n${Output}${Errors}")
+endif()
+
+function(expect_field Field Want)
+    execute_process(COMMAND "${DPKG_DEB}" --field "${Package}" ${Field} OUTPUT_VARIABLE Got
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT Got MATCHES "${Want}")
+        message(SEND_ERROR "${Field}: \"${Got}\", expected ${Want}")
+    endif()
+endfunction()
+expect_field(Package "^zarvel$")
+expect_field(Version "^${VERSION}$")
+expect_field(Section "^games$")
+expect_field(Recommends "^xdg-utils$")
+expect_field(Depends "libqt6widgets6.*qt6-qpa-plugins|qt6-qpa-plugins.*libqt6widgets6")
+
+execute_process(COMMAND "${DPKG_DEB}" --extract "${Package}" "${WORK}/root" RESULT_VARIABLE Result)
+if(NOT Result EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb --extract ${Package} failed")
+endif()
+check_installed_files("${WORK}/root")
