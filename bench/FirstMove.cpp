@@ -2,7 +2,7 @@
 // game through the menu's handler, white moves 43-54 with the mouse on the board view, and
 // once the view has painted the move one more line goes to stdout before the process ends:
 //
-//   moved rss <kB> surface <bytes>
+//   in-use rss <kB> surface <bytes>
 //
 // "rss" is the resident memory then, "surface" the size of the board view's retained picture.
 #include "FirstFrame.h"
@@ -38,7 +38,7 @@ protected:
             Watched->removeEventFilter(this);
             auto* View = static_cast<TVisualChessBoard*>(Watched);
             QTimer::singleShot(0, [View] {
-                std::printf("moved rss %ld surface %lld\n", ResidentKilobytes(),
+                std::printf("in-use rss %ld surface %lld\n", ResidentKilobytes(),
                             static_cast<long long>(View->Surface().sizeInBytes()));
                 std::fflush(stdout);
                 std::_Exit(0);

@@ -32,8 +32,10 @@ struct TSample {
     double Main;   // from its main to its first frame
     double Rss;    // kilobytes resident then
     std::set<std::string> Gl;
-    double MovedRss = 0; // kilobytes resident once a game has started and a move is painted
-    double Surface = 0;  // bytes of the board view's retained picture
+    // Kilobytes resident once in use: for the program, a game started and a move painted; for
+    // the bare window, its loop gone idle after the first frame.
+    double InUseRss = 0;
+    double Surface = 0; // bytes of the board view's retained picture
 };
 
 long long MonotonicNow() {
@@ -91,10 +93,10 @@ std::optional<TSample> Launch(const char* Path) {
     for (std::string Name; std::getline(Names, Name, ',');)
         if (Name != "-")
             S.Gl.insert(Name);
-    std::string Moved, RssWord, SurfaceWord;
-    double MovedRss = 0, Surface = 0;
-    if (In >> Moved >> RssWord >> MovedRss >> SurfaceWord >> Surface && Moved == "moved") {
-        S.MovedRss = MovedRss;
+    std::string InUse, RssWord, SurfaceWord;
+    double InUseRss = 0, Surface = 0;
+    if (In >> InUse >> RssWord >> InUseRss >> SurfaceWord >> Surface && InUse == "in-use") {
+        S.InUseRss = InUseRss;
         S.Surface = Surface;
     }
     return S;
@@ -185,16 +187,16 @@ int main(int argc, char** argv) {
     Table.Add("Resident memory at the first frame", Megabytes(Rss),
               "bare window: " + Megabytes(BareRss),
               (Rss >= BareRss ? "+" : "") + Megabytes(Rss - BareRss), "", {});
-    // The program's memory once it is in use, against the bare window's at its first frame: the
-    // board's surface is the one large thing the program adds.
-    const double MovedRss = Medians(Samples[0], &TSample::MovedRss);
+    // Both in use: the board's surface is the one large thing the program adds.
+    const double InUse = Medians(Samples[0], &TSample::InUseRss);
+    const double BareInUse = Medians(Samples[1], &TSample::InUseRss);
     const double Surface = Medians(Samples[0], &TSample::Surface) / 1024;
-    if (MovedRss > 0)
+    if (InUse > 0 && BareInUse > 0)
         Table.Add("Resident memory after a game has started and a move has been made",
-                  Megabytes(MovedRss), "bare window at its first frame: " + Megabytes(BareRss),
-                  (MovedRss >= BareRss ? "+" : "") + Megabytes(MovedRss - BareRss),
+                  Megabytes(InUse), "bare window, idle after its first frame: " + Megabytes(BareInUse),
+                  (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
                   "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
-                  MovedRss <= BareRss + Surface + 2 * 1024);
+                  InUse <= BareInUse + Surface + 2 * 1024);
     else
         Table.Add("Resident memory after a game has started and a move has been made",
                   "not reported", "", "", "", false);
