@@ -660,6 +660,18 @@ void ExpectCentredVertically(QLabel* Label) {
         << Label->objectName().toStdString() << ": " << Above << " above, " << Below << " below";
 }
 
+// The box is sunken: its outermost pixels are darker on the top and left than on the bottom and
+// right, all the way round.
+void ExpectSunkenFrame(QLabel* Label) {
+    const QImage Shown = Label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int W = Shown.width(), H = Shown.height();
+    const auto Grey = [&](int X, int Y) { return qGray(Shown.pixel(X, Y)); };
+    for (int X = 1; X < W - 1; ++X)
+        ASSERT_LT(Grey(X, 0), Grey(X, H - 1)) << Label->objectName().toStdString() << " x " << X;
+    for (int Y = 1; Y < H - 1; ++Y)
+        ASSERT_LT(Grey(0, Y), Grey(W - 1, Y)) << Label->objectName().toStdString() << " y " << Y;
+}
+
 class SidePanel : public GameFlow {};
 
 // The clock's box keeps its right edge and grows leftwards for long games, pushing its label
@@ -687,6 +699,7 @@ TEST_F(SidePanel, ClockShowsItsWholeTextInLongGames) {
         }
         ExpectWholeText(Form.stTimer);
         ExpectCentredVertically(Form.stTimer);
+        ExpectSunkenFrame(Form.stTimer);
         ExpectWholeText(Form.Label3);
     }
 }
@@ -695,6 +708,7 @@ TEST_F(SidePanel, TurnIsCentredInItsBox) {
     Start();
     ExpectWholeText(Form.stCurrentPlayer);
     ExpectCentredVertically(Form.stCurrentPlayer);
+    ExpectSunkenFrame(Form.stCurrentPlayer);
     Play("D23 U34");
     ASSERT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
     ExpectWholeText(Form.stCurrentPlayer); // its descender leaves it off the middle
