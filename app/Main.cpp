@@ -31,11 +31,15 @@ void ShowInformation(QWidget* Owner, const QString& Text, const QString& Caption
 }
 
 // The line of text that AlignVCenter centres runs from the font's ascent to its descent, which
-// leaves the capitals off the middle by a font's whim; the eye wants the capitals centred.
+// leaves the capitals off the middle by a font's whim; the eye wants the capitals centred. The
+// shift goes into the top indent of a top-aligned text: contents margins would move the frame,
+// which is drawn around the contents.
 void CentreCapitals(QLabel* Box) {
     const QFontMetrics Metrics(Box->font());
     const int Down = Metrics.capHeight() + Metrics.descent() - Metrics.ascent(); // twice the shift
-    Box->setContentsMargins(0, std::max(Down, 0), 0, std::max(-Down, 0));
+    const int Room = Box->contentsRect().height() - Metrics.height();
+    Box->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Box->setIndent(std::max((Room + Down) / 2, 0));
 }
 
 } // namespace

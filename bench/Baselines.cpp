@@ -20,16 +20,11 @@ std::map<int, TFill> Fills;
 
 } // namespace
 
-void Baselines::KeepPixels(TVisualChessBoard& View) {
-    (void)View.Surface();
-}
-
 void Baselines::Refresh536() {
     if (!Crowded536) {
         Crowded536 = std::make_unique<TVisualChessBoard>(nullptr);
         Crowded536->resize(536, 536);
         Positions::SetUp(*Crowded536->Board, Positions::Crowded);
-        KeepPixels(*Crowded536);
     }
     Crowded536->Refresh();
 }

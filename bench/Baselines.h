@@ -1,14 +1,7 @@
 // The baselines the figures are set against, on views kept for the whole run.
 #pragma once
 
-class TVisualChessBoard;
-
 namespace Baselines {
-
-// Until the view has to keep a pixel (for a mark, say) a Refresh is only noted and drawn when
-// shown; once the surface has been read every Refresh draws at once, as in a game after its
-// first press. Every view measured here is put in that state first.
-void KeepPixels(TVisualChessBoard& View);
 
 // One Refresh of a 536 × 536 view holding the crowded middle game: 24 pieces, kings among them.
 void Refresh536();

@@ -3,7 +3,8 @@
 //
 //   zarvel_bench [--tables-only] [Google Benchmark's flags]
 //
-// --tables-only prints the tables alone, without a line per benchmark.
+// --tables-only prints the tables alone, without a line per benchmark. QT_SCALE_FACTOR=N runs
+// them on a screen of N device pixels per logical pixel.
 #include "Baselines.h"
 #include "Benches.h"
 #include "Startup.h"
@@ -100,10 +101,11 @@ void Row(TTable& Table, const TCollector& C, const std::string& Figure, const st
         Table.AddRatio(Figure, *Time, Baseline, *Base, *Ratio, Target);
 }
 
-bool PrintTables(const TCollector& C) {
+bool PrintTables(const TCollector& C, qreal Ratio) {
     bool All = true;
 
-    TTable Rules("Rules engine; baseline: one Refresh of a 536 × 536 board with 24 pieces");
+    TTable Rules("Rules engine, the time of one call; baseline: one Refresh of a 536 × 536 board "
+                 "with 24 pieces");
     const std::string Refresh = "Refresh 536";
     Row(Rules, C, "FindMoves, a man", "Rules/FindMoves/Man", Refresh);
     Row(Rules, C, "FindMoves, a king on the open long diagonal", "Rules/FindMoves/King", Refresh);
@@ -124,27 +126,39 @@ bool PrintTables(const TCollector& C) {
         Row(Rules, C, "GetCapturingDraughts + CanMove" + Of, "Rules/CapturingAndCanMove/" + Where,
             Refresh, 0.02);
     }
-    // Perft's figure is the time of one turn it walks.
+    // Perft's figure is its whole walk divided by the sequences it counts, the leaves of depth 7.
     const auto Perft = C.Counter("Rules/Perft7", "figure");
-    const auto Turns = C.Counter("Rules/Perft7", "turns");
+    const auto Leaves = C.Counter("Rules/Perft7", "leaves");
     const auto PerftBase = C.Counter("Rules/Perft7", "baseline");
     const auto PerftRatio = C.Counter("Rules/Perft7", "ratio");
-    if (Perft && Turns && PerftBase && PerftRatio && *Turns > 0)
-        Rules.AddRatio("Perft depth 7, per turn (" + TTable::Number(*Turns, 0) + " turns, " +
-                           TTable::Number(*Turns / *Perft * 1e3, 2) + " million a second)",
-                       *Perft / *Turns, Refresh, *PerftBase, *PerftRatio / *Turns, {});
+    if (Perft && Leaves && PerftBase && PerftRatio && *Leaves > 0)
+        Rules.AddRatio("Perft depth 7, the walk per leaf (" + TTable::Number(*Leaves, 0) +
+                           " leaves, " + TTable::Number(*Leaves / *Perft * 1e3, 2) +
+                           " million a second)",
+                       *Perft / *Leaves, Refresh, *PerftBase, *PerftRatio / *Leaves, {});
     All = Rules.Print() && All;
 
-    TTable View("Board view; baseline: its 64 cells filled alone on a surface like its own");
-    Row(View, C, "Refresh 536 × 536, 24 pieces with kings", "View/Refresh/536", "cell fill 536");
-    Row(View, C, "Refresh 1200 × 1200, 24 pieces with kings", "View/Refresh/1200", "cell fill 1200",
-        1.5);
+    // Device pixels: the side of the surface times the ratio.
+    const auto Device = [Ratio](int Side) {
+        const std::string D = std::to_string(int(Side * Ratio));
+        return Ratio == 1 ? std::string() : " (" + D + " × " + D + " device pixels)";
+    };
+    TTable View("Board view at device-pixel ratio " +
+                TTable::Number(Ratio, Ratio == int(Ratio) ? 0 : 1) +
+                ", the time of one call; baseline: its 64 cells filled alone on a surface like "
+                "its own");
+    Row(View, C, "Refresh 536 × 536" + Device(536) + ", 24 pieces with kings", "View/Refresh/536",
+        "cell fill 536");
+    Row(View, C, "Refresh 1200 × 1200" + Device(1200) + ", 24 pieces with kings",
+        "View/Refresh/1200", "cell fill 1200", 1.25);
     Row(View, C, "ShowMoves, a king's longest diagonal (7 marks), 536",
         "View/ShowMovesKingDiagonal/536", "cell fill 536");
     All = View.Print() && All;
 
-    TTable Flow("Game flow on the main window; baseline: one Refresh of its board, 536 × 536");
-    Row(Flow, C, "A press that selects a man (2 marks)", "Flow/SelectingPress", "Refresh", 0.3);
+    TTable Flow("Game flow on the main window, the time of one press, move or step; baseline: "
+                "one Refresh of its board, 536 × 536");
+    Row(Flow, C, "A press that selects a man (2 marks), until the view has painted them",
+        "Flow/SelectingPress", "Refresh", 0.3);
     Row(Flow, C, "A whole quiet move of a king (press and release)", "Flow/QuietMove", "Refresh",
         1.2);
     Row(Flow, C, "One jump of a capture sequence", "Flow/CaptureJump", "Refresh");
@@ -183,6 +197,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     // The verdicts are for the reader; a run that falls short still ran.
-    (void)PrintTables(Collector);
+    (void)PrintTables(Collector, Application.devicePixelRatio());
     return 0;
 }

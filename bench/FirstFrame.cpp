@@ -1,11 +1,13 @@
 // Linked into a program next to its own main: when the program's first window has been painted
-// and flushed, prints one line to stdout and ends the process there.
+// and flushed, prints one line to stdout and hands over to AfterFirstFrame.
 //
 //   frame <ns> main <ns> rss <kB> gl <names>
 //
 // "frame" is the monotonic clock at that moment, "main" the same clock as the program began to
 // run its own code (this file's static initialisation, just before main), "rss" the resident
 // memory then, and "gl" the OpenGL libraries mapped into the process, comma-separated or "-".
+#include "FirstFrame.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -27,14 +29,6 @@ long long MonotonicNow() {
 }
 
 const long long MainStart = MonotonicNow();
-
-long ResidentKilobytes() {
-    std::ifstream Status("/proc/self/status");
-    for (std::string Line; std::getline(Status, Line);)
-        if (Line.rfind("VmRSS:", 0) == 0)
-            return std::atol(Line.c_str() + 6);
-    return -1;
-}
 
 // Every mapped library whose name says OpenGL: the dispatchers (libGL, libEGL, libOpenGL,
 // libGLX, libGLES) and any implementation behind them (Mesa's, a DRI driver, libglapi).
@@ -70,7 +64,7 @@ protected:
                 std::printf("frame %lld main %lld rss %ld gl %s\n", Frame, MainStart,
                             ResidentKilobytes(), OpenGlLibraries().c_str());
                 std::fflush(stdout);
-                std::_Exit(0);
+                AfterFirstFrame();
             });
         }
         return false;
@@ -85,5 +79,13 @@ void Watch() {
 }
 
 } // namespace
+
+long ResidentKilobytes() {
+    std::ifstream Status("/proc/self/status");
+    for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("VmRSS:", 0) == 0)
+            return std::atol(Line.c_str() + 6);
+    return -1;
+}
 
 Q_COREAPP_STARTUP_FUNCTION(Watch)

@@ -39,7 +39,6 @@ TVisualChessBoard& View() {
 void StartOn(const char* Position) {
     Form().miStartLocalGameClick();
     Positions::SetUp(*View().Board, Position);
-    Baselines::KeepPixels(View());
     View().Refresh();
     QCoreApplication::processEvents();
 }
@@ -68,15 +67,43 @@ void OneRefresh() {
     View().Refresh();
 }
 
-// The man on 43 with its two quiet moves marked.
+// Counts the board view's paints on the screen.
+class TPaints : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        Count += Event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Delivers the posted events, the view's update among them, until the view has painted; the
+// wait for the window system's own events is not the program's.
+void UntilPainted(const TPaints& Paints) {
+    const int Before = Paints.Count;
+    for (int Round = 0; Paints.Count == Before && Round < 1000; ++Round)
+        QCoreApplication::sendPostedEvents();
+}
+
+// The man on 43 with its two quiet moves marked, until the view has shown them.
 void SelectingPress(benchmark::State& State) {
     StartOn(Positions::Shuttle);
+    TPaints Paints;
+    View().installEventFilter(&Paints);
     Paired::Run(
-        State, {16, 1}, [] { Form().Selected = false; },
+        State, {16, 1},
         [] {
+            Form().Selected = false;
+            QCoreApplication::processEvents(); // the baseline's repaint, not timed
+        },
+        [&] {
             Press({4, 3});
+            UntilPainted(Paints);
         },
         OneRefresh);
+    View().removeEventFilter(&Paints);
     if (!Form().Selected)
         State.SkipWithError("the press selected nothing");
 }

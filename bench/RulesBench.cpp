@@ -85,10 +85,10 @@ void CapturingAndCanMove(benchmark::State& State, bool Crowded) {
 void PerftSeven(benchmark::State& State) {
     TChessBoard Board;
     Board.NewGame();
-    std::uint64_t Turns = 0;
+    std::uint64_t Leaves = 0;
     Paired::Run(
-        State, {1, 64}, [&] { Turns = Perft(Board, 0, 7); }, Baselines::Refresh536);
-    State.counters["turns"] = double(Turns);
+        State, {1, 64}, [&] { Leaves = Perft(Board, 0, 7); }, Baselines::Refresh536);
+    State.counters["leaves"] = double(Leaves);
 }
 
 } // namespace

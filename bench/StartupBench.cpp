@@ -1,6 +1,6 @@
 // Start-up and footprint: the real program (its own main, with a hook that reports the first
-// painted frame) and a bare Qt window are each started as processes, by turns, many times; the
-// table compares their medians.
+// painted frame, then starts a game and makes a move) and a bare Qt window are each started as
+// processes, by turns, many times; the table compares their medians.
 //
 //   zarvel_startup [--runs=N]
 #include "Table.h"
@@ -32,6 +32,10 @@ struct TSample {
     double Main;   // from its main to its first frame
     double Rss;    // kilobytes resident then
     std::set<std::string> Gl;
+    // Kilobytes resident once in use: for the program, a game started and a move painted; for
+    // the bare window, its loop gone idle after the first frame.
+    double InUseRss = 0;
+    double Surface = 0; // bytes of the board view's retained picture
 };
 
 long long MonotonicNow() {
@@ -40,8 +44,8 @@ long long MonotonicNow() {
     return T.tv_sec * 1000000000LL + T.tv_nsec;
 }
 
-// Starts the program, reads its report, and waits for it to end; nothing if it fails to report
-// within ten seconds.
+// Starts the program, reads its report to the end, and waits for it to end; nothing if it fails
+// to report its first frame within ten seconds.
 std::optional<TSample> Launch(const char* Path) {
     int Pipe[2];
     if (pipe(Pipe) != 0)
@@ -64,7 +68,7 @@ std::optional<TSample> Launch(const char* Path) {
     }
     std::string Report;
     pollfd Wait{Pipe[0], POLLIN, 0};
-    while (Report.find('\n') == std::string::npos && poll(&Wait, 1, 10000) > 0) {
+    while (poll(&Wait, 1, 10000) > 0) {
         char Buffer[512];
         const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
         if (Got <= 0)
@@ -72,8 +76,7 @@ std::optional<TSample> Launch(const char* Path) {
         Report.append(Buffer, std::size_t(Got));
     }
     close(Pipe[0]);
-    if (Report.find('\n') == std::string::npos)
-        kill(Child, SIGKILL);
+    kill(Child, SIGKILL); // one that has stopped talking but not ended
     int Status = 0;
     waitpid(Child, &Status, 0);
 
@@ -90,6 +93,12 @@ std::optional<TSample> Launch(const char* Path) {
     for (std::string Name; std::getline(Names, Name, ',');)
         if (Name != "-")
             S.Gl.insert(Name);
+    std::string InUse, RssWord, SurfaceWord;
+    double InUseRss = 0, Surface = 0;
+    if (In >> InUse >> RssWord >> InUseRss >> SurfaceWord >> Surface && InUse == "in-use") {
+        S.InUseRss = InUseRss;
+        S.Surface = Surface;
+    }
     return S;
 }
 
@@ -177,8 +186,20 @@ int main(int argc, char** argv) {
     const double BareRss = Medians(Samples[1], &TSample::Rss);
     Table.Add("Resident memory at the first frame", Megabytes(Rss),
               "bare window: " + Megabytes(BareRss),
-              (Rss >= BareRss ? "+" : "") + Megabytes(Rss - BareRss), "≤ bare + 3 MB",
-              Rss <= BareRss + 3 * 1024);
+              (Rss >= BareRss ? "+" : "") + Megabytes(Rss - BareRss), "", {});
+    // Both in use: the board's surface is the one large thing the program adds.
+    const double InUse = Medians(Samples[0], &TSample::InUseRss);
+    const double BareInUse = Medians(Samples[1], &TSample::InUseRss);
+    const double Surface = Medians(Samples[0], &TSample::Surface) / 1024;
+    if (InUse > 0 && BareInUse > 0)
+        Table.Add("Resident memory after a game has started and a move has been made",
+                  Megabytes(InUse), "bare window, idle after its first frame: " + Megabytes(BareInUse),
+                  (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
+                  "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
+                  InUse <= BareInUse + Surface + 2 * 1024);
+    else
+        Table.Add("Resident memory after a game has started and a move has been made",
+                  "not reported", "", "", "", false);
     std::set<std::string> Beyond, Shared;
     for (const std::string& Name : Samples[0].front().Gl)
         (Samples[1].front().Gl.count(Name) ? Shared : Beyond).insert(Name);

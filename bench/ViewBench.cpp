@@ -17,7 +17,6 @@ void Refresh(benchmark::State& State, int Side) {
     TVisualChessBoard View(nullptr);
     View.resize(Side, Side);
     Positions::SetUp(*View.Board, Positions::Crowded);
-    Baselines::KeepPixels(View);
     // Batches of a few, so that neither surface has to come back from memory at every call.
     Paired::Run(
         State, {4, 4}, [&] { View.Refresh(); }, [Side] { Baselines::CellFill(Side); });
@@ -27,7 +26,6 @@ void ShowMovesKingDiagonal(benchmark::State& State, int Side) {
     TVisualChessBoard View(nullptr);
     View.resize(Side, Side);
     Positions::SetUp(*View.Board, Positions::KingOnLongDiagonal);
-    Baselines::KeepPixels(View);
     View.Refresh();
     TPosList Moves, Landings, Captured;
     View.Board->FindMoves(1, 8, Moves, Landings, Captured);

@@ -6,10 +6,13 @@
 #include "Draughts.h"
 
 #include <QImage>
-#include <QRegion>
 #include <QWidget>
 
+#include <compare>
+#include <map>
 #include <memory>
+
+class QPainter;
 
 // A pixel rectangle whose Right and Bottom lie just outside it.
 struct TRect {
@@ -55,25 +58,42 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    struct TDrawCache;
+    // A cell with its piece, opaque, as DrawCell draws it.
+    struct TCellTile {
+        int Width;
+        int Height;
+        bool BlackCell;
+        int Color; // 0 white, 1 any other
+        bool King;
 
-    // Fixes the surface's size on first need; false while the view has no area to take it from.
-    bool EnsureSurface();
-    // Makes final the surface's pixels in a region of device pixels, drawing there whatever
-    // was put off.
-    void Keep(const QRegion& Device);
-    // Keeps whatever a drawing in the cell may touch: the cell, or for a cell too small to hold
-    // its drawing, the whole surface.
-    void KeepAround(const TRect& Cell);
-    // The disc of a piece or a mark: the inset rectangle with its right and bottom edge
-    // excluded, as cells are.
-    void DrawEllipse(const TRect& R, const QColor& Pen, int PenWidth, const QBrush& Brush,
-                     bool Smooth);
+        friend auto operator<=>(const TCellTile&, const TCellTile&) = default;
+    };
+    // A mark alone, clear around it and between its hatch lines.
+    struct TMarkTile {
+        int Width;
+        int Height;
+        QRgb Color;
+
+        friend auto operator<=>(const TMarkTile&, const TMarkTile&) = default;
+    };
+
+    // False while the view has no area to make the surface from.
+    bool MakeSurface();
+    // Whether every cell begins on a whole device pixel of the surface, so a tile fits it.
+    bool WholeDevicePixels() const;
+    void DrawCell(QPainter& Canvas, int Col, int Row);
+    const QImage& Tile(const TCellTile& Key);
+    const QImage& Tile(const TMarkTile& Key);
+    // Tiles are drawn for one view size; another size draws them anew.
+    void KeepTilesOfThisSize();
     void Mark(int Col, int Row, const QColor& Color);
+    // Has the widget show the cell anew; every drawing keeps within its cell.
+    void ShowAnew(const TRect& Cell);
 
-    // The retained picture's pixels, made when the first of them must be kept.
     QImage FSurface;
-    // What the surface shows where its pixels are not kept yet, and the pieces and marks drawn
-    // once per cell size and reused; every pixel is that of the plain drawing functions.
-    std::unique_ptr<TDrawCache> Cache;
+    // Cells and marks drawn once by the very steps that draw them in place, per cell size and
+    // what they show.
+    std::map<TCellTile, QImage> CellTiles;
+    std::map<TMarkTile, QImage> MarkTiles;
+    QSize TilesSize;
 };

@@ -6,6 +6,7 @@
 
 #include "Draughts.h"
 #include "Startup.h"
+#include "TestSupport.h"
 #include "VChessBoard.h"
 
 #include <QApplication>
@@ -109,9 +110,7 @@ protected:
         if (Position.empty())
             return;
         Board().Clear();
-        for (const auto& T : Tokens(Position))
-            Board().AddDraught(T[1] - '0', T[2] - '0', T[0] == 'b' || T[0] == 'B',
-                               T[0] == 'W' || T[0] == 'B');
+        Place(Board(), ParsePosition(Position));
         View().Refresh();
     }
 
@@ -245,10 +244,6 @@ struct TScenario {
     std::vector<TBox> Boxes;
 };
 
-std::ostream& operator<<(std::ostream& Out, const TScenario& S) {
-    return Out << S.Name;
-}
-
 const char* const StartPosition = "w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
                                   "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78";
 
@@ -349,10 +344,6 @@ struct TCursorCase {
     int Col, Row; // where the pointer rests
     Qt::CursorShape Shape;
 };
-
-std::ostream& operator<<(std::ostream& Out, const TCursorCase& C) {
-    return Out << C.Name;
-}
 
 class Cursor : public GameFlow, public ::testing::WithParamInterface<TCursorCase> {};
 
@@ -669,6 +660,18 @@ void ExpectCentredVertically(QLabel* Label) {
         << Label->objectName().toStdString() << ": " << Above << " above, " << Below << " below";
 }
 
+// The box is sunken: its outermost pixels are darker on the top and left than on the bottom and
+// right, all the way round.
+void ExpectSunkenFrame(QLabel* Label) {
+    const QImage Shown = Label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int W = Shown.width(), H = Shown.height();
+    const auto Grey = [&](int X, int Y) { return qGray(Shown.pixel(X, Y)); };
+    for (int X = 1; X < W - 1; ++X)
+        ASSERT_LT(Grey(X, 0), Grey(X, H - 1)) << Label->objectName().toStdString() << " x " << X;
+    for (int Y = 1; Y < H - 1; ++Y)
+        ASSERT_LT(Grey(0, Y), Grey(W - 1, Y)) << Label->objectName().toStdString() << " y " << Y;
+}
+
 class SidePanel : public GameFlow {};
 
 // The clock's box keeps its right edge and grows leftwards for long games, pushing its label
@@ -696,6 +699,7 @@ TEST_F(SidePanel, ClockShowsItsWholeTextInLongGames) {
         }
         ExpectWholeText(Form.stTimer);
         ExpectCentredVertically(Form.stTimer);
+        ExpectSunkenFrame(Form.stTimer);
         ExpectWholeText(Form.Label3);
     }
 }
@@ -704,6 +708,7 @@ TEST_F(SidePanel, TurnIsCentredInItsBox) {
     Start();
     ExpectWholeText(Form.stCurrentPlayer);
     ExpectCentredVertically(Form.stCurrentPlayer);
+    ExpectSunkenFrame(Form.stCurrentPlayer);
     Play("D23 U34");
     ASSERT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
     ExpectWholeText(Form.stCurrentPlayer); // its descender leaves it off the middle

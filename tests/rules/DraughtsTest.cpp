@@ -1,7 +1,7 @@
 // The rules engine: the board and its pieces, placing, moving and promoting, the point lists,
 // and the move finder with its position queries.
 #include "Draughts.h"
-#include "Position.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,6 @@ const TPosList None = Cells({});
 constexpr TDirections WhiteManDirs{1, 2};
 constexpr TDirections BlackManDirs{3, 4};
 constexpr TDirections KingDirs{1, 2, 3, 4};
-
-template <class Case> std::string CaseName(const testing::TestParamInfo<Case>& Info) {
-    return Info.param.Name;
-}
 
 // ---- Construction and Kind ----
 
@@ -88,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, BoardKind,
                                          TKindCase{"RingRightColumn", 9, 4, KindBorder},
                                          TKindCase{"RingBottomRow", 5, 0, KindBorder},
                                          TKindCase{"RingTopRow", 4, 9, KindBorder}),
-                         CaseName<TKindCase>);
+                         CaseName);
 
 // ---- NewGame ----
 
@@ -207,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAddCase{"NegativeKingMakesKing", {}, {1, -3, 4, 5}, true, BlackKingCell},
         TAddCase{"WhiteManOnRowEightStaysMan", {}, {0, 0, 3, 8}, true, WhiteManCell},
         TAddCase{"BlackManOnRowOneStaysMan", {}, {1, 0, 2, 1}, true, BlackManCell}),
-    CaseName<TAddCase>);
+    CaseName);
 
 // ---- TDraught: Color, King and Directions ----
 
@@ -279,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      0,
                      BlackManDirs}),
-    CaseName<TDraughtCase>);
+    CaseName);
 
 // ---- MoveDraught ----
 
@@ -299,9 +295,7 @@ class MoveDraught : public testing::TestWithParam<TMoveCase> {};
 TEST_P(MoveDraught, MovesOrRefuses) {
     const TMoveCase& C = GetParam();
     TChessBoard Board;
-    if (C.StartPosition)
-        Board.NewGame();
-    Place(Board, C.Pieces);
+    SetUpBoard(Board, C);
     TSnapshot Expected = Snapshot(Board);
     const TDraught* Piece = Board.GetDraught(C.From.Col, C.From.Row);
     if (C.Moved) {
@@ -331,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         TMoveCase{"RingToRing", false, {}, {0, 0}, {9, 9}, false, {}},
         TMoveCase{"OntoItself", false, {WhiteMan(4, 3)}, {4, 3}, {4, 3}, false, {}},
         TMoveCase{"KingOntoItself", false, {BlackKing(5, 4)}, {5, 4}, {5, 4}, false, {}}),
-    CaseName<TMoveCase>);
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     AnythingBetweenPlayingCells, MoveDraught,
@@ -347,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   BlackManCell},
         TMoveCase{"CornerToCorner", false, {BlackKing(1, 1)}, {1, 1}, {8, 8}, true, BlackKingCell}),
-    CaseName<TMoveCase>);
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Promotion, MoveDraught,
                          testing::Values(TMoveCase{"WhiteManOnRowEightIsCrowned",
@@ -406,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(Promotion, MoveDraught,
                                                    {6, 5},
                                                    true,
                                                    WhiteKingCell}),
-                         CaseName<TMoveCase>);
+                         CaseName);
 
 // ---- SetDraught ----
 
@@ -473,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetDraughtPromotion,
                                          TSetCase{"BlackManOnRowTwo", 1, 0, {5, 2}, 0},
                                          TSetCase{"WhiteKingOnRowOne", 0, 1, {4, 1}, 1},
                                          TSetCase{"BlackKingOnRowEight", 1, 1, {5, 8}, 1}),
-                         CaseName<TSetCase>);
+                         CaseName);
 
 // ---- RemoveDraught ----
 
@@ -510,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemoveDraughtOnEmpty,
                                          TRemoveCase{"SameParityCellNextToPieces", {2, 2}},
                                          TRemoveCase{"RingCell", {0, 2}},
                                          TRemoveCase{"RingCorner", {9, 9}}),
-                         CaseName<TRemoveCase>);
+                         CaseName);
 
 // ---- Point lists ----
 
@@ -540,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PointListIndex,
                                          TIndexCase{"SwappedCoordinates", Twice, {2, 1}, -1},
                                          TIndexCase{"ColumnOnlyMatches", Twice, {1, 4}, -1},
                                          TIndexCase{"RowOnlyMatches", Twice, {3, 2}, -1}),
-                         CaseName<TIndexCase>);
+                         CaseName);
 
 struct TFreeCase {
     std::string Name;
@@ -560,7 +554,7 @@ TEST_P(PointListRelease, LeavesTheVariableAbsent) {
 INSTANTIATE_TEST_SUITE_P(Cases, PointListRelease,
                          testing::Values(TFreeCase{"Absent", Absent}, TFreeCase{"Empty", None},
                                          TFreeCase{"WithRecords", Twice}),
-                         CaseName<TFreeCase>);
+                         CaseName);
 
 // ---- FindMoves ----
 
@@ -678,7 +672,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Cells({{3, 4}}),
                   Cells({{6, 5}}),
                   Cells({{5, 4}})}),
-    CaseName<TFindCase>);
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Kings, FindMoves,
@@ -743,7 +737,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Cells({{3, 6}, {5, 6}, {6, 7}, {7, 8}, {3, 4}, {2, 3}, {1, 2}, {5, 4}}),
                   Cells({{1, 8}, {7, 2}}),
                   Cells({{2, 7}, {6, 3}})}),
-    CaseName<TFindCase>);
+    CaseName);
 
 // ---- Position queries ----
 
@@ -764,9 +758,7 @@ class PositionQueries : public testing::TestWithParam<TQueryCase> {};
 TEST_P(PositionQueries, AnswerForOneColour) {
     const TQueryCase& C = GetParam();
     TChessBoard Board;
-    if (C.StartPosition)
-        Board.NewGame();
-    Place(Board, C.Pieces);
+    SetUpBoard(Board, C);
     const TSnapshot Before = Snapshot(Board);
 
     EXPECT_EQ(Board.GetCapturingDraughts(C.Color), C.Capturing);
@@ -832,7 +824,7 @@ INSTANTIATE_TEST_SUITE_P(
                    None,
                    3,
                    true}),
-    CaseName<TQueryCase>);
+    CaseName);
 
 // The two starting men the game flow shows first: one can step, the one behind it cannot.
 TEST(PositionQueries, StartingMenOnTwoThreeAndOneTwo) {
@@ -882,7 +874,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoardDeathTest,
                                          TOffGridCase{"RowMinusOne", 9, -1, "cell \\(9, -1\\)"},
                                          TOffGridCase{"FarAway", 1000, -1000,
                                                       "cell \\(1000, -1000\\)"}),
-                         CaseName<TOffGridCase>);
+                         CaseName);
 
 // A point list is read only within its cells and never grows past the grid's 64 playing cells;
 // going beyond either stops the program instead of touching memory beside the list.

@@ -1,7 +1,7 @@
 // Whole turns and the move counter: compulsory capture, capture sequences jumped to their end,
 // promotion in the middle of a sequence, lines that end because a side cannot move.
 #include "Perft.h"
-#include "Position.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +26,12 @@ struct TPerftCase {
     std::vector<std::uint64_t> Counts; // for depths 1, 2, ...
 };
 
-void SetUpCase(TChessBoard& Board, const TPerftCase& C) {
-    if (C.StartPosition)
-        Board.NewGame();
-    Place(Board, C.Pieces);
-}
-
 class PerftCount : public testing::TestWithParam<TPerftCase> {};
 
 TEST_P(PerftCount, CountsEveryDistinctSequenceOfTurns) {
     const TPerftCase& C = GetParam();
     TChessBoard Board;
-    SetUpCase(Board, C);
+    SetUpBoard(Board, C);
     for (std::size_t i = 0; i < C.Counts.size(); ++i)
         EXPECT_EQ(Perft(Board, C.Color, static_cast<int>(i + 1)), C.Counts[i]) << "depth " << i + 1;
 }
@@ -47,14 +41,10 @@ TEST_P(PerftCount, CountsEveryDistinctSequenceOfTurns) {
 TEST_P(PerftCount, LeavesTheBoardAsItFoundIt) {
     const TPerftCase& C = GetParam();
     TChessBoard Board;
-    SetUpCase(Board, C);
+    SetUpBoard(Board, C);
     const TSnapshot Before = Snapshot(Board);
     Perft(Board, C.Color, static_cast<int>(C.Counts.size()) + 1);
     EXPECT_EQ(Snapshot(Board), Before);
-}
-
-std::string CaseName(const testing::TestParamInfo<TPerftCase>& Info) {
-    return Info.param.Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,9 +114,7 @@ class TurnList : public testing::TestWithParam<TTurnsCase> {};
 TEST_P(TurnList, ListsEveryTurnInOrder) {
     const TTurnsCase& C = GetParam();
     TChessBoard Board;
-    if (C.StartPosition)
-        Board.NewGame();
-    Place(Board, C.Pieces);
+    SetUpBoard(Board, C);
     EXPECT_EQ(ListTurns(Board, C.Color), C.Turns);
 }
 
@@ -134,9 +122,7 @@ TEST_P(TurnList, ListsEveryTurnInOrder) {
 TEST_P(TurnList, PlayTurnReachesThePositionTheWalkShowed) {
     const TTurnsCase& C = GetParam();
     TChessBoard Board;
-    if (C.StartPosition)
-        Board.NewGame();
-    Place(Board, C.Pieces);
+    SetUpBoard(Board, C);
     std::vector<TTurn> Turns;
     std::vector<TSnapshot> After;
     ForEachTurn(Board, C.Color, [&](const TTurn& Turn) {
@@ -147,16 +133,10 @@ TEST_P(TurnList, PlayTurnReachesThePositionTheWalkShowed) {
 
     for (std::size_t i = 0; i < Turns.size(); ++i) {
         TChessBoard Played;
-        if (C.StartPosition)
-            Played.NewGame();
-        Place(Played, C.Pieces);
+        SetUpBoard(Played, C);
         EXPECT_TRUE(PlayTurn(Played, Turns[i])) << testing::PrintToString(Turns[i]);
         EXPECT_EQ(Snapshot(Played), After[i]) << testing::PrintToString(Turns[i]);
     }
-}
-
-std::string TurnsName(const testing::TestParamInfo<TTurnsCase>& Info) {
-    return Info.param.Name;
 }
 
 TTurn Step(TBoardPos From, TBoardPos To) {
@@ -200,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    {Jumps({1, 2}, {{4, 5}, {7, 8}})}},
         TTurnsCase{"NoTurnWithoutAMove", false, {WhiteMan(1, 8), BlackMan(5, 6)}, 0, {}}),
-    TurnsName);
+    CaseName);
 
 struct TRefusedCase {
     std::string Name;
@@ -218,10 +198,6 @@ TEST_P(PlayTurnRefusal, RefusesAStepNotOnOffer) {
     EXPECT_FALSE(PlayTurn(Board, C.Turn));
 }
 
-std::string RefusedName(const testing::TestParamInfo<TRefusedCase>& Info) {
-    return Info.param.Name;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayTurnRefusal,
     testing::Values(
@@ -236,6 +212,6 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusedCase{"SecondJumpNotOnOffer",
                      {WhiteMan(4, 3), BlackMan(5, 4), BlackMan(8, 7)},
                      Jumps({4, 3}, {{6, 5}, {8, 7}})}),
-    RefusedName);
+    CaseName);
 
 } // namespace

@@ -4,7 +4,7 @@
 // the whole capture is over. Every move up to the first one that needs either must be exactly
 // one of the turns the engine offers.
 #include "Perft.h"
-#include "Position.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -476,10 +476,6 @@ TEST_P(RecordedMoveNotOnOffer, IsPutDownToItsReason) {
     }
 }
 
-std::string ReasonName(const testing::TestParamInfo<TReasonCase>& Info) {
-    return Info.param.Name;
-}
-
 // The king on (6,5) takes (7,6) landing on (8,7); with (7,6) gone at once it must turn back
 // over the freed cell and take (5,4) too, while a piece left standing would block that. The
 // same two pieces can also be taken the other way round, ending on (8,7).
@@ -511,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(
         TReasonCase{"JumpWithoutAVictim", FromAfar, 0, "h2:g1", false, std::nullopt},
         TReasonCase{"QuietMoveWhileACaptureIsDue", FromAfar, 0, "h2-g1", false, std::nullopt},
         TReasonCase{"WrongSideMoves", FromAfar, 1, "f4:h2", false, std::nullopt}),
-    ReasonName);
+    CaseName);
 
 // ---- The games ----
 

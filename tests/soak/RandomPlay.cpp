@@ -204,15 +204,15 @@ TVisualChessBoard& TRandomPlay::View() const {
 }
 
 void TRandomPlay::Adopt() {
-    const TSnapshot S = Take();
+    const TWindowState S = Take();
     Counts[0] = CountOf(S.Cells, 0);
     Counts[1] = CountOf(S.Cells, 1);
 }
 
 // ---- Snapshots and checks ------------------------------------------------------------------
 
-TSnapshot TRandomPlay::Take() const {
-    TSnapshot S;
+TWindowState TRandomPlay::Take() const {
+    TWindowState S;
     const TChessBoard& Board = *View().Board;
     for (int Row = 0; Row <= 9; ++Row)
         for (int Col = 0; Col <= 9; ++Col)
@@ -261,8 +261,8 @@ TSnapshot TRandomPlay::Take() const {
     return S;
 }
 
-std::vector<std::string> TRandomPlay::Check(const TSnapshot& Before, const TEvent& Event,
-                                            const TSnapshot& After, size_t FirstBox) {
+std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TEvent& Event,
+                                            const TWindowState& After, size_t FirstBox) {
     std::vector<std::string> Problems;
     auto Expect = [&Problems](bool Holds, const std::string& Rule) {
         if (!Holds)
@@ -427,7 +427,7 @@ std::vector<std::string> TRandomPlay::Check(const TSnapshot& Before, const TEven
 
 // A mouse event: either nothing moved and only the selection followed the rules, or the piece
 // selected before it made exactly one legal step onto the event's cell.
-void TRandomPlay::CheckStep(const TSnapshot& Before, const TEvent& Event, const TSnapshot& After,
+void TRandomPlay::CheckStep(const TWindowState& Before, const TEvent& Event, const TWindowState& After,
                             size_t FirstBox, std::vector<std::string>& Problems) {
     auto Expect = [&Problems](bool Holds, const std::string& Rule) {
         if (!Holds)
@@ -585,7 +585,7 @@ std::string TRandomPlay::Report(const std::vector<std::string>& Problems) const 
     for (int i = 0; i < Remembered; ++i)
         if (const std::string& Line = Recent[(FTally.Events + 1 + i) % Remembered]; !Line.empty())
             Text += "\n  " + Line;
-    const TSnapshot S = Take();
+    const TWindowState S = Take();
     Text += "\nposition: " + PositionText(S.Cells) + "; to move " + std::to_string(S.CurrentColor) +
             "; selected " + (S.Selected ? Cell(S.SelCol, S.SelRow) : "nothing") +
             (S.InCapture ? " in a capture sequence" : "");
@@ -725,7 +725,7 @@ std::string TRandomPlay::Do(const TEvent& Event) {
     static const bool Trace = !qEnvironmentVariableIsEmpty("ZARVEL_SOAK_TRACE");
     if (Trace)
         std::fprintf(stderr, "%s\n", Line.c_str());
-    const TSnapshot Before = Take();
+    const TWindowState Before = Take();
     const size_t FirstBox = Boxes.size();
     Apply(Event);
     if (AfterEvent)
@@ -799,7 +799,7 @@ QPoint TRandomPlay::PointInCell(int Col, int Row) {
 
 // Where a player would aim: the selected piece's targets, or a piece of the colour to move.
 QPoint TRandomPlay::InterestingPoint() {
-    const TSnapshot S = Take();
+    const TWindowState S = Take();
     if (S.Selected && Chance(0.6)) {
         const TPosList& Targets = S.Landings && !S.Landings->Empty() ? S.Landings : S.Moves;
         if (Targets && !Targets->Empty()) {

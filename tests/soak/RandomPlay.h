@@ -70,7 +70,7 @@ struct TTally {
 };
 
 // What the window shows and holds at one moment.
-struct TSnapshot {
+struct TWindowState {
     std::array<char, 100> Cells{}; // [Row * 10 + Col]: 0 empty, w W b B as man or king
     bool Selected = false;
     int SelCol = 0;
@@ -129,10 +129,10 @@ public:
 
 private:
     TVisualChessBoard& View() const;
-    TSnapshot Take() const;
-    std::vector<std::string> Check(const TSnapshot& Before, const TEvent& Event,
-                                   const TSnapshot& After, size_t FirstBox);
-    void CheckStep(const TSnapshot& Before, const TEvent& Event, const TSnapshot& After,
+    TWindowState Take() const;
+    std::vector<std::string> Check(const TWindowState& Before, const TEvent& Event,
+                                   const TWindowState& After, size_t FirstBox);
+    void CheckStep(const TWindowState& Before, const TEvent& Event, const TWindowState& After,
                    size_t FirstBox, std::vector<std::string>& Problems);
     std::string Report(const std::vector<std::string>& Problems) const;
     std::string Describe(const TEvent& Event) const;

@@ -10,6 +10,7 @@
 
 #include "Main.h"
 #include "Startup.h"
+#include "TestSupport.h"
 #include "VChessBoard.h"
 
 #include <QApplication>
@@ -172,10 +173,6 @@ struct TBreak {
     const char* Caught; // part of the report
 };
 
-std::ostream& operator<<(std::ostream& Out, const TBreak& B) {
-    return Out << B.Name;
-}
-
 class Checks : public ::testing::TestWithParam<TBreak> {
 protected:
     // The report after the probe, with or without the fault.
@@ -189,10 +186,7 @@ protected:
         if (*B.Setup) {
             TChessBoard& Board = *Form.VisualBoard->Board;
             Board.Clear();
-            std::istringstream In(B.Setup);
-            for (std::string T; In >> T;)
-                Board.AddDraught(T[1] - '0', T[2] - '0', T[0] == 'b' || T[0] == 'B',
-                                 T[0] == 'W' || T[0] == 'B');
+            Place(Board, ParsePosition(B.Setup));
             Form.VisualBoard->Refresh();
             Play.Adopt();
         }

@@ -3,6 +3,7 @@
 #include "VChessBoard.h"
 
 #include "ScaledScreen.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -409,6 +410,32 @@ TEST(BoardPixels, RefreshPaintsOverPiecesThatLeft) {
     EXPECT_EQ(At(S, To.Left + 5, (To.Top + To.Bottom) / 2), Silver);
 }
 
+// Refresh may copy a cell with its piece from a picture drawn once; it must be exactly what
+// DrawDraught draws in place, for every kind of piece on both cell colours, at every size the
+// view passes through.
+TEST(BoardPixels, RefreshDrawsEachPieceAsDrawDraughtDoes) {
+    const auto Kind = [](int Col, int Row) { return (Row - 1) * 8 + Col - 1; };
+    TView Refreshed(1200, 1200);
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col)
+            Refreshed.View.Board->AddDraught(Col, Row, Kind(Col, Row) % 2, Kind(Col, Row) / 2 % 2);
+    for (const QSize& Size : {QSize(1200, 1200), QSize(536, 536), QSize(601, 599), QSize(203, 157),
+                              QSize(1200, 1200)}) {
+        SCOPED_TRACE(std::to_string(Size.width()) + " x " + std::to_string(Size.height()));
+        Refreshed.View.resize(Size);
+        Refreshed.View.Refresh();
+        TView Drawn(Size.width(), Size.height());
+        Drawn.View.Refresh();
+        for (int Row = 1; Row <= 8; ++Row)
+            for (int Col = 1; Col <= 8; ++Col)
+                Drawn.View.DrawDraught(Col, Row, Kind(Col, Row) % 2, Kind(Col, Row) / 2 % 2);
+        const TRect Whole{0, 0, Size.width(), Size.height()};
+        EXPECT_TRUE(DevicePixels(Refreshed.View.Surface(), Whole) ==
+                    DevicePixels(Drawn.View.Surface(), Whole));
+    }
+}
+
+namespace {
 struct TPieceCase {
     const char* Name;
     int Color;
@@ -416,10 +443,7 @@ struct TPieceCase {
     TRgb Fill;
     bool Ring;
 };
-
-void PrintTo(const TPieceCase& C, std::ostream* Os) {
-    *Os << C.Name;
-}
+} // namespace
 
 class PiecePixels : public testing::TestWithParam<TPieceCase> {};
 
@@ -455,9 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Pieces, PiecePixels,
                                          TPieceCase{"BlackKing", 1, 1, Black, true},
                                          TPieceCase{"AnyOtherColourIsBlack", 7, 0, Black, false},
                                          TPieceCase{"OnlyKingFlagOneRings", 0, 2, White, false}),
-                         [](const testing::TestParamInfo<TPieceCase>& I) {
-                             return std::string(I.param.Name);
-                         });
+                         CaseName);
 
 // ---------------------------------------------------------------------------------------------
 // Marks
@@ -465,6 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Pieces, PiecePixels,
 // The area well inside the ring of a mark on (2, 1) of the 536 view.
 constexpr TRect MarkInside{85, 487, 116, 518};
 
+namespace {
 struct TMarkCase {
     const char* Name;
     std::function<void(TVisualChessBoard&)> Draw;
@@ -472,10 +495,7 @@ struct TMarkCase {
     bool LimeInside;
     bool RedInside;
 };
-
-void PrintTo(const TMarkCase& C, std::ostream* Os) {
-    *Os << C.Name;
-}
+} // namespace
 
 class MarkPixels : public testing::TestWithParam<TMarkCase> {};
 
@@ -524,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   V.ShowMoves(TBoardPosList{{2, 1}}, TBoardPosList{{2, 1}});
                               },
                               Red, false, true}),
-    [](const testing::TestParamInfo<TMarkCase>& I) { return std::string(I.param.Name); });
+    CaseName);
 
 // Between the hatch lines lies whatever was beneath, not a background of the toolkit's: on a
 // black cell the gaps stay black.
@@ -681,14 +701,12 @@ TEST(Shown, ViewSmallerThanItsSurfaceDrawsInItsCorner) {
     EXPECT_EQ(At(V.View.Surface(), 398, 398), White);
 }
 
+namespace {
 struct TDrawCase {
     const char* Name;
     std::function<void(TVisualChessBoard&)> Draw;
 };
-
-void PrintTo(const TDrawCase& C, std::ostream* Os) {
-    *Os << C.Name;
-}
+} // namespace
 
 class ShownAnew : public testing::TestWithParam<TDrawCase> {};
 
@@ -723,7 +741,37 @@ INSTANTIATE_TEST_SUITE_P(
                               [](TVisualChessBoard& V) {
                                   V.ShowMoves(TBoardPosList{{2, 1}}, std::nullopt);
                               }}),
-    [](const testing::TestParamInfo<TDrawCase>& I) { return std::string(I.param.Name); });
+    CaseName);
+
+// Marking a piece's moves shows anew only the marked cells, not the whole board.
+TEST(Shown, ShowMovesRepaintsOnlyTheMarkedCells) {
+    TShownView V(536);
+    V.View.Board->NewGame();
+    V.View.Refresh();
+    QCoreApplication::processEvents();
+
+    struct TPaintRecorder : QObject {
+        QRegion Painted;
+        bool eventFilter(QObject*, QEvent* Event) override {
+            if (Event->type() == QEvent::Paint)
+                Painted += static_cast<QPaintEvent*>(Event)->region();
+            return false;
+        }
+    } Recorder;
+    V.View.installEventFilter(&Recorder);
+    V.View.ShowMoves(TBoardPosList{{1, 4}, {3, 4}}, std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Recorder.Painted.isEmpty(); }));
+    V.View.removeEventFilter(&Recorder);
+
+    QRegion Cells;
+    QRegion Around; // a pixel more, where a fractional ratio rounds outward
+    for (const TRect R : {V.View.GetCellRect(1, 4), V.View.GetCellRect(3, 4)}) {
+        Cells += QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+        Around += QRect(R.Left - 1, R.Top - 1, R.Right - R.Left + 2, R.Bottom - R.Top + 2);
+    }
+    EXPECT_TRUE((Cells - Recorder.Painted).isEmpty());
+    EXPECT_TRUE((Recorder.Painted - Around).isEmpty());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Mouse
@@ -765,6 +813,7 @@ struct TMouseLog {
 
 } // namespace
 
+namespace {
 struct TMouseCase {
     const char* Name;
     QEvent::Type Type;
@@ -774,10 +823,7 @@ struct TMouseCase {
     Qt::KeyboardModifiers Shift;
     TMouseRecord Expected;
 };
-
-void PrintTo(const TMouseCase& C, std::ostream* Os) {
-    *Os << C.Name;
-}
+} // namespace
 
 class MouseSignals : public testing::TestWithParam<TMouseCase> {};
 
@@ -838,7 +884,7 @@ INSTANTIATE_TEST_SUITE_P(
                                Qt::NoButton,
                                Qt::NoModifier,
                                {"Up", Qt::MiddleButton, Qt::NoModifier, -1, -3001}}),
-    [](const testing::TestParamInfo<TMouseCase>& I) { return std::string(I.param.Name); });
+    CaseName);
 
 // Through the window system: moves arrive with no button held, and while a button is held the
 // view keeps the moves and the release also outside itself.

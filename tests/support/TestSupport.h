@@ -1,5 +1,6 @@
-// Compact positions for the rules tests: pieces by colour, kind and cell, set up on an empty
-// board, and a snapshot of a whole board to compare before and after an operation.
+// What the test folders share: compact positions (pieces by colour, kind and cell, also written
+// as text), a board set up from a table case, a snapshot of a whole board to compare before and
+// after an operation, printers, and the names of table cases.
 #pragma once
 
 #include "Draughts.h"
@@ -7,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 struct TPiece {
@@ -31,10 +34,34 @@ constexpr TPiece BlackKing(std::int32_t Col, std::int32_t Row) {
 
 using TPosition = std::vector<TPiece>;
 
+// A position written as tokens "w23": colour and kind (w white man, W white king, b, B black),
+// then column and row.
+inline TPosition ParsePosition(const std::string& Text) {
+    TPosition Pieces;
+    std::istringstream In(Text);
+    for (std::string T; In >> T;)
+        Pieces.push_back(
+            {T[0] == 'b' || T[0] == 'B', T[0] == 'W' || T[0] == 'B', T[1] - '0', T[2] - '0'});
+    return Pieces;
+}
+
 // Places the pieces with AddDraught, so a man set on its far row stays a man.
 inline void Place(TChessBoard& Board, const TPosition& Pieces) {
     for (const TPiece& P : Pieces)
         Board.AddDraught(P.Col, P.Row, P.Color, P.King);
+}
+
+// The board of a table case: the starting position first if the case asks for it, then its
+// pieces.
+template <class Case>
+requires requires(const Case& C) {
+    C.StartPosition;
+    C.Pieces;
+}
+void SetUpBoard(TChessBoard& Board, const Case& C) {
+    if (C.StartPosition)
+        Board.NewGame();
+    Place(Board, C.Pieces);
 }
 
 // What a cell shows: empty, or a piece's colour, kind and quiet-move directions.
@@ -91,6 +118,9 @@ inline void PrintTo(const TSnapshot& S, std::ostream* Out) {
                 *Out << (C.Color == 0 ? " white " : " black ") << (C.King ? "king" : "man") << " ("
                      << Col << ", " << Row << ')';
 }
+
+// Each instance of a table is named after its case.
+inline constexpr auto CaseName = [](const auto& Info) { return std::string(Info.param.Name); };
 
 // A table case prints as its name: gtest would otherwise dump its bytes, padding included, which
 // valgrind reports as reading uninitialised memory. It stands in the anonymous namespace that
