@@ -5,6 +5,7 @@
 #include "About.h"
 
 #include "Draughts.h"
+#include "StandInFonts.h"
 #include "Startup.h"
 #include "TestSupport.h"
 #include "VChessBoard.h"
@@ -790,14 +791,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
     SetUpApplication();
-    // As on a system without the Liberation fonts.
-    if (qEnvironmentVariable("ZARVEL_FONT_STAND_IN") == QLatin1String("DejaVu")) {
-        for (const char* Family : {"MS Sans Serif", "Courier New"})
-            QFont::removeSubstitutions(QLatin1String(Family));
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-        QFont::insertSubstitution(QStringLiteral("Courier New"),
-                                  QStringLiteral("DejaVu Sans Mono"));
-    }
+    UseStandInFontsIfAsked();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
