@@ -148,11 +148,8 @@ const QImage& TVisualChessBoard::Tile(const TCellTile& Key) {
     KeepTilesOfThisSize();
     auto [It, Made] = CellTiles.try_emplace(Key);
     if (Made) {
-        const qreal Ratio = FSurface.devicePixelRatio();
-        QImage& Tile = It->second;
-        Tile = QImage(qRound(Key.Width * Ratio), qRound(Key.Height * Ratio), QImage::Format_RGB32);
-        Tile.setDevicePixelRatio(Ratio);
-        QPainter Canvas(&Tile);
+        It->second = NewTile(Key.Width, Key.Height, QImage::Format_RGB32);
+        QPainter Canvas(&It->second);
         const TRect Cell{0, 0, Key.Width, Key.Height};
         PaintCell(Canvas, Cell, Key.BlackCell);
         PaintDraught(Canvas, Cell, Key.Color, Key.King ? 1 : 0);
@@ -166,16 +163,19 @@ const QImage& TVisualChessBoard::Tile(const TMarkTile& Key) {
     if (Made) {
         // Unsmoothed, so every pixel is the mark's colour or left clear, and copying the tile
         // over a cell gives exactly the pixels of drawing the mark there.
-        const qreal Ratio = FSurface.devicePixelRatio();
-        QImage& Tile = It->second;
-        Tile = QImage(qRound(Key.Width * Ratio), qRound(Key.Height * Ratio),
-                      QImage::Format_ARGB32_Premultiplied);
-        Tile.setDevicePixelRatio(Ratio);
-        Tile.fill(Qt::transparent);
-        QPainter Canvas(&Tile);
+        It->second = NewTile(Key.Width, Key.Height, QImage::Format_ARGB32_Premultiplied);
+        It->second.fill(Qt::transparent);
+        QPainter Canvas(&It->second);
         PaintMark(Canvas, {0, 0, Key.Width, Key.Height}, QColor::fromRgb(Key.Color));
     }
     return It->second;
+}
+
+QImage TVisualChessBoard::NewTile(int Width, int Height, QImage::Format Format) const {
+    const qreal Ratio = FSurface.devicePixelRatio();
+    QImage Tile(qRound(Width * Ratio), qRound(Height * Ratio), Format);
+    Tile.setDevicePixelRatio(Ratio);
+    return Tile;
 }
 
 void TVisualChessBoard::KeepTilesOfThisSize() {

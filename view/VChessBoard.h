@@ -84,6 +84,8 @@ private:
     void DrawCell(QPainter& Canvas, int Col, int Row);
     const QImage& Tile(const TCellTile& Key);
     const QImage& Tile(const TMarkTile& Key);
+    // A tile of so many logical pixels at the surface's device pixel ratio, its pixels unset.
+    QImage NewTile(int Width, int Height, QImage::Format Format) const;
     // Tiles are drawn for one view size; another size draws them anew.
     void KeepTilesOfThisSize();
     void Mark(int Col, int Row, const QColor& Color);
