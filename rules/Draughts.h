@@ -7,6 +7,14 @@
 #include <memory>
 #include <optional>
 
+// The two colours, as pieces and sides carry them: white starts on rows 1 to 3 and moves first.
+inline constexpr std::int32_t ColorWhite = 0;
+inline constexpr std::int32_t ColorBlack = 1;
+
+// What a piece's King() reports.
+inline constexpr std::int32_t DraughtMan = 0;
+inline constexpr std::int32_t DraughtKing = 1;
+
 struct TBoardPos {
     std::int32_t Col;
     std::int32_t Row;
