@@ -2,8 +2,7 @@
 // widget shows of that surface, and the mouse signals it passes on.
 #include "VChessBoard.h"
 
-#include "ScaledScreen.h"
-#include "TestSupport.h"
+#include "QtTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -296,7 +295,7 @@ TEST(Surface, ZeroSizeViewDrawsNothingUntilItHasAnArea) {
         TView V(Size.width(), Size.height());
         V.View.Board->NewGame();
         V.View.Refresh();
-        V.View.DrawDraught(2, 1, 0, 1);
+        V.View.DrawDraught(2, 1, ColorWhite, DraughtKing);
         V.View.MarkMove(2, 1);
         V.View.MarkCapture(2, 1);
         V.View.ShowMoves(TBoardPosList{{2, 1}}, TBoardPosList{{3, 2}});
@@ -384,7 +383,7 @@ TEST(BoardPixels, RefreshDrawsThePiecesOfTheModel) {
             const TRect R = V.View.GetCellRect(Col, Row);
             const TRect Disc{R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5};
             const QPoint Left = Extremes(Disc)[0];
-            const QPoint Centre((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+            const QPoint Centre = CellCentre(V.View, Col, Row);
             const bool Piece = CellColor(Col, Row) == White && (Row <= 3 || Row >= 6);
             if (Piece) {
                 EXPECT_EQ(At(S, Left.x(), Left.y()), Silver);
@@ -472,14 +471,15 @@ TEST_P(PiecePixels, DiscAndRingSitWhereTheCellSays) {
     EXPECT_EQ(At(S, 100, 468), Black);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pieces, PiecePixels,
-                         testing::Values(TPieceCase{"WhiteMan", 0, 0, White, false},
-                                         TPieceCase{"BlackMan", 1, 0, Black, false},
-                                         TPieceCase{"WhiteKing", 0, 1, White, true},
-                                         TPieceCase{"BlackKing", 1, 1, Black, true},
-                                         TPieceCase{"AnyOtherColourIsBlack", 7, 0, Black, false},
-                                         TPieceCase{"OnlyKingFlagOneRings", 0, 2, White, false}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PiecePixels,
+    testing::Values(TPieceCase{"WhiteMan", ColorWhite, DraughtMan, White, false},
+                    TPieceCase{"BlackMan", ColorBlack, DraughtMan, Black, false},
+                    TPieceCase{"WhiteKing", ColorWhite, DraughtKing, White, true},
+                    TPieceCase{"BlackKing", ColorBlack, DraughtKing, Black, true},
+                    TPieceCase{"AnyOtherColourIsBlack", 7, DraughtMan, Black, false},
+                    TPieceCase{"OnlyKingFlagOneRings", ColorWhite, 2, White, false}),
+    CaseName);
 
 // ---------------------------------------------------------------------------------------------
 // Marks
@@ -717,17 +717,9 @@ TEST_P(ShownAnew, DrawingSchedulesAPaint) {
     V.View.Refresh();
     QCoreApplication::processEvents();
 
-    struct TPaintCounter : QObject {
-        int Paints = 0;
-        bool eventFilter(QObject*, QEvent* Event) override {
-            Paints += Event->type() == QEvent::Paint;
-            return false;
-        }
-    } Counter;
-    V.View.installEventFilter(&Counter);
+    TPaintWatch Watch(V.View);
     GetParam().Draw(V.View);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Counter.Paints > 0; }));
-    V.View.removeEventFilter(&Counter);
+    EXPECT_TRUE(Watch.WaitForPaint());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -750,18 +742,13 @@ TEST(Shown, ShowMovesRepaintsOnlyTheMarkedCells) {
     V.View.Refresh();
     QCoreApplication::processEvents();
 
-    struct TPaintRecorder : QObject {
-        QRegion Painted;
-        bool eventFilter(QObject*, QEvent* Event) override {
-            if (Event->type() == QEvent::Paint)
-                Painted += static_cast<QPaintEvent*>(Event)->region();
-            return false;
-        }
-    } Recorder;
-    V.View.installEventFilter(&Recorder);
-    V.View.ShowMoves(TBoardPosList{{1, 4}, {3, 4}}, std::nullopt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Recorder.Painted.isEmpty(); }));
-    V.View.removeEventFilter(&Recorder);
+    QRegion Painted;
+    {
+        TPaintWatch Watch(V.View);
+        V.View.ShowMoves(TBoardPosList{{1, 4}, {3, 4}}, std::nullopt);
+        EXPECT_TRUE(Watch.WaitForPaint());
+        Painted = Watch.Painted;
+    }
 
     QRegion Cells;
     QRegion Around; // a pixel more, where a fractional ratio rounds outward
@@ -769,8 +756,8 @@ TEST(Shown, ShowMovesRepaintsOnlyTheMarkedCells) {
         Cells += QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
         Around += QRect(R.Left - 1, R.Top - 1, R.Right - R.Left + 2, R.Bottom - R.Top + 2);
     }
-    EXPECT_TRUE((Cells - Recorder.Painted).isEmpty());
-    EXPECT_TRUE((Recorder.Painted - Around).isEmpty());
+    EXPECT_TRUE((Cells - Painted).isEmpty());
+    EXPECT_TRUE((Painted - Around).isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
