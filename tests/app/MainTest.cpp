@@ -543,6 +543,56 @@ TEST_F(GameFlow, ClockTicksOnlyWhileAGameRuns) {
     EXPECT_FALSE(Form.Timer1->isActive());
 }
 
+// Moves that follow one another faster than the clock's tick, by two kings going to and fro
+// on the mouse's clicks; after four of them each position is back.
+constexpr const char* QuickMovesSetup = "W21 B78";
+constexpr const char* QuickMoves[] = {"C21 C32", "C78 C67", "C32 C21", "C67 C78"};
+
+// A move neither restarts the count nor holds it back: every tick of a game of quick moves
+// shows the whole time since the start.
+TEST_F(GameFlow, ClockCountsFromTheStartThroughQuickMoves) {
+    Start(QuickMovesSetup);
+    const auto Started = Clock;
+    for (int Tick = 1; Tick <= 5; ++Tick) {
+        for (const char* Move : QuickMoves) {
+            Clock += 250ms;
+            Play(Move);
+        }
+        ASSERT_EQ(PositionOf(Board()), PositionText(ParsePosition(QuickMovesSetup)))
+            << "the kings did not move";
+        Form.Timer1Timer();
+        EXPECT_EQ(Form.stTimer->text(), TfmCheckers::ElapsedText(Clock - Started))
+            << "tick " << Tick;
+    }
+    EXPECT_TRUE(Form.Timer1->isActive());
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// The same with the real timer and the real clock: the timer keeps ticking while moves come
+// four times a second, and each tick shows the time since the start.
+TEST_F(GameFlow, RealTimerTicksThroughQuickMoves) {
+    Form.Now = [] { return TfmCheckers::TClock::now(); };
+    Start(QuickMovesSetup);
+    const auto Started = Form.StartTime;
+    std::vector<std::pair<QString, QString>> Ticks; // shown, and the time since the start then
+    // Connected after the form's own handler, so it reads what that tick has written.
+    QObject::connect(Form.Timer1, &QTimer::timeout, &Form, [&] {
+        Ticks.emplace_back(Form.stTimer->text(),
+                           TfmCheckers::ElapsedText(std::chrono::round<std::chrono::seconds>(
+                               TfmCheckers::TClock::now() - Started)));
+    });
+    // Three ticks take three seconds; a clock held back by the moves shows none in ten.
+    for (int Move = 0; Move < 40 && Ticks.size() < 3; ++Move) {
+        QTest::qWait(250);
+        Play(QuickMoves[Move % 4]);
+        ASSERT_EQ(Form.stCurrentPlayer->text(), QString(ColourName[(Move + 1) % 2]))
+            << "move " << Move << " was not made";
+    }
+    ASSERT_GE(Ticks.size(), 3u) << "the clock did not tick while the moves came";
+    for (const auto& [Shown, Elapsed] : Ticks)
+        EXPECT_EQ(Shown, Elapsed);
+}
+
 // ---- Nothing cut in the side panel ------------------------------------------------------------
 
 // The extent of the dark pixels of Image within Area: the text, not the frame around it.

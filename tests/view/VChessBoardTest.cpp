@@ -597,6 +597,53 @@ TEST(Marks, ShowMovesMarksEveryEntryOfBothLists) {
         }
 }
 
+namespace {
+// The longest run of device pixels of a colour in Image that steps by (DX, DY).
+int LongestRun(const QImage& Image, TRgb Colour, int DX, int DY) {
+    const auto Is = [&](int X, int Y) {
+        return Image.rect().contains(X, Y) && ToRgb(Image.pixel(X, Y)) == Colour;
+    };
+    int Longest = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            if (Is(X, Y) && !Is(X - DX, Y - DY)) {
+                int Run = 1;
+                while (Is(X + Run * DX, Y + Run * DY))
+                    ++Run;
+                Longest = std::max(Longest, Run);
+            }
+    return Longest;
+}
+} // namespace
+
+// The hatch of either mark is a cross of diagonal lines, whatever the cell size and the screen's
+// ratio: inside the ring its colour runs far along both diagonals, and straight across or down
+// no further than where two lines cross. Upright lines, or one diagonal alone, make another
+// mark that the other tests of the marks would still take for a hatch.
+TEST(Marks, HatchIsMadeOfBothDiagonalsOnly) {
+    using TMark = void (TVisualChessBoard::*)(int, int);
+    const std::pair<TMark, TRgb> Marks[] = {{&TVisualChessBoard::MarkMove, Lime},
+                                            {&TVisualChessBoard::MarkCapture, Red}};
+    for (int Size : {536, 1200, 203})
+        for (const auto& [Mark, Colour] : Marks) {
+            SCOPED_TRACE(std::to_string(Size) + " view, " + testing::PrintToString(Colour));
+            TView V(Size, Size);
+            V.View.Refresh();
+            (V.View.*Mark)(2, 1);
+            // The square inscribed in the ring, two pixels clear of it.
+            const TRect Cell = V.View.GetCellRect(2, 1);
+            const int Half = int((Cell.Right - Cell.Left - 10) / 2 / std::sqrt(2.0)) - 2;
+            const QPoint C = CellCentre(V.View, 2, 1);
+            const QImage Inside = DevicePixels(
+                V.View.Surface(), {C.x() - Half, C.y() - Half, C.x() + Half, C.y() + Half});
+            const int Crossing = qCeil(3 * V.View.Surface().devicePixelRatio()) - 1;
+            EXPECT_LE(LongestRun(Inside, Colour, 1, 0), Crossing) << "a run across";
+            EXPECT_LE(LongestRun(Inside, Colour, 0, 1), Crossing) << "a run down";
+            EXPECT_GE(LongestRun(Inside, Colour, 1, 1), Inside.width() / 2) << "down to the right";
+            EXPECT_GE(LongestRun(Inside, Colour, 1, -1), Inside.width() / 2) << "up to the right";
+        }
+}
+
 // Absent and empty lists draw nothing at all.
 TEST(Marks, AbsentOrEmptyListsLeaveTheSurfaceUnchanged) {
     TView V(536, 536);
