@@ -772,8 +772,9 @@ TEST_P(ShownAnew, DrawingSchedulesAPaint) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, ShownAnew,
     testing::Values(TDrawCase{"Refresh", [](TVisualChessBoard& V) { V.Refresh(); }},
-                    TDrawCase{"DrawDraught",
-                              [](TVisualChessBoard& V) { V.DrawDraught(2, 1, 1, 1); }},
+                    TDrawCase{
+                        "DrawDraught",
+                        [](TVisualChessBoard& V) { V.DrawDraught(2, 1, ColorBlack, DraughtKing); }},
                     TDrawCase{"MarkMove", [](TVisualChessBoard& V) { V.MarkMove(2, 1); }},
                     TDrawCase{"MarkCapture", [](TVisualChessBoard& V) { V.MarkCapture(2, 1); }},
                     TDrawCase{"ShowMoves",
