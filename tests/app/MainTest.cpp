@@ -575,8 +575,10 @@ TEST_F(GameFlow, RealTimerTicksThroughQuickMoves) {
     Start(QuickMovesSetup);
     const auto Started = Form.StartTime;
     std::vector<std::pair<QString, QString>> Ticks; // shown, and the time since the start then
-    // Connected after the form's own handler, so it reads what that tick has written.
-    QObject::connect(Form.Timer1, &QTimer::timeout, &Form, [&] {
+    // Connected after the form's own handler, so it reads what that tick has written; the
+    // connection ends with the test.
+    QObject Listening;
+    QObject::connect(Form.Timer1, &QTimer::timeout, &Listening, [&] {
         Ticks.emplace_back(Form.stTimer->text(),
                            TfmCheckers::ElapsedText(std::chrono::round<std::chrono::seconds>(
                                TfmCheckers::TClock::now() - Started)));
@@ -585,7 +587,8 @@ TEST_F(GameFlow, RealTimerTicksThroughQuickMoves) {
     for (int Move = 0; Move < 40 && Ticks.size() < 3; ++Move) {
         QTest::qWait(250);
         Play(QuickMoves[Move % 4]);
-        ASSERT_EQ(Form.stCurrentPlayer->text(), QString(ColourName[(Move + 1) % 2]))
+        const int ToMove = Move % 2 == 0 ? ColorBlack : ColorWhite;
+        ASSERT_EQ(Form.stCurrentPlayer->text(), QString(ColourName[ToMove]))
             << "move " << Move << " was not made";
     }
     ASSERT_GE(Ticks.size(), 3u) << "the clock did not tick while the moves came";
