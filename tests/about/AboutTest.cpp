@@ -1,7 +1,7 @@
 // The About window as the program shows it: its controls and texts, its fixed frame, closing
 // and showing it again, its pictures, and the two links handed to the desktop.
 #include "About.h"
-#include "StandInFonts.h"
+#include "QtTestSupport.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -27,22 +27,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// Lets GoogleTest print the values it compares.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& S, std::ostream* Out) {
-    *Out << '"' << S.toStdString() << '"';
-}
-inline void PrintTo(const QRect& R, std::ostream* Out) {
-    *Out << R.x() << ',' << R.y() << ' ' << R.width() << 'x' << R.height();
-}
-inline void PrintTo(const QPoint& P, std::ostream* Out) {
-    *Out << P.x() << ',' << P.y();
-}
-inline void PrintTo(const QSize& S, std::ostream* Out) {
-    *Out << S.width() << 'x' << S.height();
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -84,9 +68,6 @@ struct TControl {
     bool Bold;
     Qt::Alignment Align; // horizontal alignment of a label's text; none for other kinds
 };
-void PrintTo(const TControl& P, std::ostream* Out) {
-    *Out << P.Name;
-}
 
 class Controls : public testing::TestWithParam<TControl> {};
 
@@ -129,8 +110,7 @@ const TControl ControlTable[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(About, Controls, testing::ValuesIn(ControlTable),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(About, Controls, testing::ValuesIn(ControlTable), CaseName);
 
 // The memo's text is filled in below; here only that it is a read-only memo of nine lines
 // about the program and its maker, scrolled vertically.
@@ -162,9 +142,6 @@ struct TLink {
     QString Caption;
     QString Hint;
 };
-void PrintTo(const TLink& P, std::ostream* Out) {
-    *Out << P.Name;
-}
 
 class Links : public testing::TestWithParam<TLink> {};
 
@@ -197,8 +174,7 @@ const TLink LinkTable[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(About, Links, testing::ValuesIn(LinkTable),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(About, Links, testing::ValuesIn(LinkTable), CaseName);
 
 // A caption too long for the room left of OK is cut with an ellipsis, so that neither link
 // covers the button; the link still leads to its whole hint, and OK's left part closes.
@@ -286,9 +262,6 @@ struct TClick {
     QString Hint;
     QString Target;
 };
-void PrintTo(const TClick& P, std::ostream* Out) {
-    *Out << P.Name;
-}
 
 class LinkClicks : public testing::TestWithParam<TClick> {};
 
@@ -334,8 +307,7 @@ const TClick ClickTable[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(About, LinkClicks, testing::ValuesIn(ClickTable),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(About, LinkClicks, testing::ValuesIn(ClickTable), CaseName);
 
 struct TPress {
     const char* Name;
@@ -343,9 +315,6 @@ struct TPress {
     bool ReleaseOutside;
     int Calls;
 };
-void PrintTo(const TPress& P, std::ostream* Out) {
-    *Out << P.Name;
-}
 
 class LinkPresses : public testing::TestWithParam<TPress> {};
 
@@ -377,8 +346,7 @@ const TPress PressTable[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(About, LinkPresses, testing::ValuesIn(PressTable),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(About, LinkPresses, testing::ValuesIn(PressTable), CaseName);
 
 // Catches the addresses that QDesktopServices would give to the desktop's handlers.
 class TUrlCatcher : public QObject {
@@ -396,9 +364,6 @@ struct TDesktop {
     QString Hint; // null: keep the built one
     QList<QUrl> Urls;
 };
-void PrintTo(const TDesktop& P, std::ostream* Out) {
-    *Out << P.Name;
-}
 
 class DesktopHandler : public testing::TestWithParam<TDesktop> {};
 
@@ -435,8 +400,7 @@ const TDesktop DesktopTable[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(About, DesktopHandler, testing::ValuesIn(DesktopTable),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(About, DesktopHandler, testing::ValuesIn(DesktopTable), CaseName);
 #endif
 
 // --- The window ----------------------------------------------------------------------------------
@@ -482,9 +446,6 @@ struct TClose {
     const char* Name;
     std::function<void(TfmAbout&)> Close;
 };
-void PrintTo(const TClose& P, std::ostream* Out) {
-    *Out << P.Name;
-}
 
 class Closing : public testing::TestWithParam<TClose> {};
 
@@ -526,16 +487,12 @@ const TClose CloseTable[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(About, Closing, testing::ValuesIn(CloseTable),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(About, Closing, testing::ValuesIn(CloseTable), CaseName);
 
 struct TOwner {
     const char* Name;
     bool HasOwner;
 };
-void PrintTo(const TOwner& P, std::ostream* Out) {
-    *Out << P.Name;
-}
 
 class Showings : public testing::TestWithParam<TOwner> {};
 
@@ -580,7 +537,7 @@ TEST_P(Showings, FirstCentresLaterOnesKeepThePlace) {
 INSTANTIATE_TEST_SUITE_P(About, Showings,
                          testing::Values(TOwner{"WithoutOwner", false},
                                          TOwner{"OverAnOwnerInTheCorner", true}),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+                         CaseName);
 
 // --- Pictures ------------------------------------------------------------------------------------
 
@@ -590,9 +547,6 @@ struct TPicture {
     QSize Size;
     int MaxColours; // 0: full colour without alpha
 };
-void PrintTo(const TPicture& P, std::ostream* Out) {
-    *Out << P.Name;
-}
 
 class Pictures : public testing::TestWithParam<TPicture> {};
 
@@ -626,8 +580,7 @@ const TPicture PictureTable[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(About, Pictures, testing::ValuesIn(PictureTable),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(About, Pictures, testing::ValuesIn(PictureTable), CaseName);
 
 QImage Rgb(const QImage& Image) {
     return Image.convertToFormat(QImage::Format_RGB32);
@@ -703,16 +656,5 @@ TEST(Pictures, WindowShowsThePhotoInItsBoxAndBlueLinks) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // No display is needed, also when the test list is read at build time.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication Application(argc, argv);
-    SetUpApplication();
-    UseStandInFontsIfAsked();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
 
 #include "AboutTest.moc"

@@ -5,9 +5,7 @@
 #include "About.h"
 
 #include "Draughts.h"
-#include "StandInFonts.h"
-#include "Startup.h"
-#include "TestSupport.h"
+#include "QtTestSupport.h"
 #include "VChessBoard.h"
 
 #include <QApplication>
@@ -35,42 +33,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A position as tokens "w23": colour and kind (w white man, W white king, b, B black), column,
-// row. Listed row by row from the bottom, by column within a row.
-std::string PositionOf(const TChessBoard& Board) {
-    std::string Text;
-    for (int Row = 1; Row <= 8; ++Row)
-        for (int Col = 1; Col <= 8; ++Col)
-            if (const TDraught* D = Board.GetDraught(Col, Row)) {
-                if (!Text.empty())
-                    Text += ' ';
-                Text += D->Color() == 0 ? (D->King() ? 'W' : 'w') : (D->King() ? 'B' : 'b');
-                Text += char('0' + Col);
-                Text += char('0' + Row);
-            }
-    return Text;
-}
-
-std::vector<std::string> Tokens(const std::string& Text) {
-    std::istringstream In(Text);
-    std::vector<std::string> Result;
-    for (std::string T; In >> T;)
-        Result.push_back(T);
-    return Result;
-}
-
-// Sorts a position written in any order into PositionOf's order.
-std::string Normalised(const std::string& Position) {
-    auto T = Tokens(Position);
-    std::sort(T.begin(), T.end(), [](const std::string& A, const std::string& B) {
-        return std::pair(A[2], A[1]) < std::pair(B[2], B[1]);
-    });
-    std::string Text;
-    for (const auto& Token : T)
-        Text += (Text.empty() ? "" : " ") + Token;
-    return Text;
-}
-
 // A box as the seam met it, with the state of the board and the clock at that moment: both
 // must be off before the first box, so that nothing reaches the game while it is open.
 struct TBox {
@@ -86,9 +48,9 @@ struct TBox {
     }
 };
 
-const TBox GameOverBox{"Игра закончена", "Игра закончена"};
-const TBox WhiteWonBox{"Победила команда \"Белых\"", "Победили Белые!"};
-const TBox BlackWonBox{"Победила команда \"Черных\"", "Победили Черные!"};
+const TBox GameOverBox{GameOverText, GameOverText};
+const TBox WhiteWonBox{WinnerText[ColorWhite], WinnerCaption[ColorWhite]};
+const TBox BlackWonBox{WinnerText[ColorBlack], WinnerCaption[ColorBlack]};
 
 class GameFlow : public ::testing::Test {
 protected:
@@ -115,39 +77,8 @@ protected:
         View().Refresh();
     }
 
-    QPoint Centre(int Col, int Row) {
-        const TRect R = View().GetCellRect(Col, Row);
-        return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-    }
-
-    // Plays actions such as "D23 U34": D press, U release, C press and release, M move without a
-    // button, then column and row; a leading r uses the right button, m the middle one.
-    void Play(const std::string& Actions) {
-        for (const auto& A : Tokens(Actions)) {
-            const bool Other = A[0] == 'r' || A[0] == 'm';
-            const std::string Act = Other ? A.substr(1) : A;
-            const Qt::MouseButton Button = !Other        ? Qt::LeftButton
-                                           : A[0] == 'r' ? Qt::RightButton
-                                                         : Qt::MiddleButton;
-            const QPoint At = Centre(Act[1] - '0', Act[2] - '0');
-            switch (Act[0]) {
-            case 'D':
-                QTest::mousePress(&View(), Button, {}, At);
-                break;
-            case 'U':
-                QTest::mouseRelease(&View(), Button, {}, At);
-                break;
-            case 'C':
-                QTest::mouseClick(&View(), Button, {}, At);
-                break;
-            case 'M':
-                QTest::mouseMove(&View(), At);
-                break;
-            default:
-                FAIL() << "unknown action " << A;
-            }
-        }
-    }
+    QPoint Centre(int Col, int Row) { return CellCentre(View(), Col, Row); }
+    void Play(const std::string& Actions) { PlayMouse(View(), Actions); }
 
     // Pixels of a colour inside a cell of the view's surface.
     int PixelsOf(int Col, int Row, QRgb Colour) {
@@ -217,8 +148,9 @@ TEST_F(GameFlow, MenuHoldsTheFourCommands) {
 TEST_F(GameFlow, StartSetsUpTheGameWithWhiteToMove) {
     Form.stTimer->setText("0:12:34"); // a previous game's last time stays until the first tick
     Start();
-    EXPECT_EQ(PositionOf(Board()), Normalised("w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
-                                              "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78"));
+    EXPECT_EQ(PositionOf(Board()),
+              PositionText(ParsePosition("w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
+                                         "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78")));
     EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
     EXPECT_TRUE(Form.pnChessBoard->isEnabled());
     EXPECT_TRUE(Form.Timer1->isActive());
@@ -255,7 +187,7 @@ TEST_P(Scenario, EndsAsExpected) {
     Start(S.Setup);
     Play(S.Actions);
     const std::string Setup = *S.Setup ? S.Setup : StartPosition;
-    EXPECT_EQ(PositionOf(Board()), Normalised(S.Position ? S.Position : Setup));
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(S.Position ? S.Position : Setup)));
     EXPECT_EQ(Lime(), S.Lime);
     EXPECT_EQ(Red(), S.Red);
     EXPECT_EQ(Form.stCurrentPlayer->text().toStdString(), S.Turn);
@@ -448,7 +380,7 @@ TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
     Start("w45 w12 b34 b54 b87");
     Play("D45 U23 C54");
     Form.miStartLocalGameClick();
-    EXPECT_EQ(PositionOf(Board()), Normalised(StartPosition));
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
     EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
     EXPECT_FALSE(Form.Selected);
     EXPECT_EQ(Lime(), "");
@@ -551,7 +483,7 @@ TEST_F(GameFlow, BigPanelShowsTheWholeBoard) {
     Play("C23 C14 C16 C25 C12 C23 C76 C85 C21 C12");
     EXPECT_EQ(Board().GetDraught(2, 1), nullptr);
     ASSERT_NE(Board().GetDraught(1, 2), nullptr);
-    EXPECT_EQ(Board().GetDraught(1, 2)->Color(), 0);
+    EXPECT_EQ(Board().GetDraught(1, 2)->Color(), ColorWhite);
     const QImage Panel = Form.pnChessBoard->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(Panel.copy(8, 8, 1200, 1200), View().Surface().convertToFormat(QImage::Format_RGB32));
     const QRgb Beyond = Form.pnChessBoard->palette().color(QPalette::Window).rgb();
@@ -609,6 +541,59 @@ TEST_F(GameFlow, ClockTicksOnlyWhileAGameRuns) {
     QTRY_COMPARE_WITH_TIMEOUT(Form.stTimer->text(), QString("0:00:05"), 3000);
     Form.miCancelGameClick();
     EXPECT_FALSE(Form.Timer1->isActive());
+}
+
+// Moves that follow one another faster than the clock's tick, by two kings going to and fro
+// on the mouse's clicks; after four of them each position is back.
+constexpr const char* QuickMovesSetup = "W21 B78";
+constexpr const char* QuickMoves[] = {"C21 C32", "C78 C67", "C32 C21", "C67 C78"};
+
+// A move neither restarts the count nor holds it back: every tick of a game of quick moves
+// shows the whole time since the start.
+TEST_F(GameFlow, ClockCountsFromTheStartThroughQuickMoves) {
+    Start(QuickMovesSetup);
+    const auto Started = Clock;
+    for (int Tick = 1; Tick <= 5; ++Tick) {
+        for (const char* Move : QuickMoves) {
+            Clock += 250ms;
+            Play(Move);
+        }
+        ASSERT_EQ(PositionOf(Board()), PositionText(ParsePosition(QuickMovesSetup)))
+            << "the kings did not move";
+        Form.Timer1Timer();
+        EXPECT_EQ(Form.stTimer->text(), TfmCheckers::ElapsedText(Clock - Started))
+            << "tick " << Tick;
+    }
+    EXPECT_TRUE(Form.Timer1->isActive());
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// The same with the real timer and the real clock: the timer keeps ticking while moves come
+// four times a second, and each tick shows the time since the start.
+TEST_F(GameFlow, RealTimerTicksThroughQuickMoves) {
+    Form.Now = [] { return TfmCheckers::TClock::now(); };
+    Start(QuickMovesSetup);
+    const auto Started = Form.StartTime;
+    std::vector<std::pair<QString, QString>> Ticks; // shown, and the time since the start then
+    // Connected after the form's own handler, so it reads what that tick has written; the
+    // connection ends with the test.
+    QObject Listening;
+    QObject::connect(Form.Timer1, &QTimer::timeout, &Listening, [&] {
+        Ticks.emplace_back(Form.stTimer->text(),
+                           TfmCheckers::ElapsedText(std::chrono::round<std::chrono::seconds>(
+                               TfmCheckers::TClock::now() - Started)));
+    });
+    // Three ticks take three seconds; a clock held back by the moves shows none in ten.
+    for (int Move = 0; Move < 40 && Ticks.size() < 3; ++Move) {
+        QTest::qWait(250);
+        Play(QuickMoves[Move % 4]);
+        const int ToMove = Move % 2 == 0 ? ColorBlack : ColorWhite;
+        ASSERT_EQ(Form.stCurrentPlayer->text(), QString(ColourName[ToMove]))
+            << "move " << Move << " was not made";
+    }
+    ASSERT_GE(Ticks.size(), 3u) << "the clock did not tick while the moves came";
+    for (const auto& [Shown, Elapsed] : Ticks)
+        EXPECT_EQ(Shown, Elapsed);
 }
 
 // ---- Nothing cut in the side panel ------------------------------------------------------------
@@ -784,14 +769,3 @@ TEST(MainWindow, ExitClosesTheWindow) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // No display is needed, also when the test list is read at build time.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication Application(argc, argv);
-    SetUpApplication();
-    UseStandInFontsIfAsked();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -67,11 +67,12 @@ int Sign(int Value) {
 }
 
 void CheckPiece(const TDraught& Piece, int Col, int Row) {
-    Require(Piece.Color() == 0 || Piece.Color() == 1, "Color is 0 or 1", Col, Row);
-    Require(Piece.King() == 0 || Piece.King() == 1, "King is 0 or 1", Col, Row);
-    const TDirections Want = Piece.King()    ? TDirections{1, 2, 3, 4}
-                             : Piece.Color() ? TDirections{3, 4}
-                                             : TDirections{1, 2};
+    Require(Piece.Color() == ColorWhite || Piece.Color() == ColorBlack, "Color is 0 or 1", Col,
+            Row);
+    Require(Piece.King() == DraughtMan || Piece.King() == DraughtKing, "King is 0 or 1", Col, Row);
+    const TDirections Want = Piece.King() != DraughtMan    ? TDirections{1, 2, 3, 4}
+                             : Piece.Color() != ColorWhite ? TDirections{3, 4}
+                                                           : TDirections{1, 2};
     Require(Piece.Directions() == Want, "Directions follow from Color and King", Col, Row);
 }
 
@@ -95,7 +96,7 @@ TFound CheckMoves(const TChessBoard& Board, int Col, int Row) {
         Require(!Board.GetDraught(To.Col, To.Row), "quiet move onto an empty cell", Col, Row);
         const int DX = To.Col - Col, DY = To.Row - Row;
         Require(DX != 0 && (DX == DY || DX == -DY), "quiet move along a diagonal", Col, Row);
-        Require(Piece->King() || (DX * DX == 1 && DY == (Piece->Color() ? -1 : 1)),
+        Require(Piece->King() || (DX * DX == 1 && DY == (Piece->Color() != ColorWhite ? -1 : 1)),
                 "a man steps one cell forward", Col, Row);
         for (int k = 1; k < (DX > 0 ? DX : -DX); ++k)
             Require(!Board.GetDraught(Col + k * Sign(DX), Row + k * Sign(DY)),
@@ -143,7 +144,7 @@ void CheckBoard(const TChessBoard& Board, const TPlainBoard& Plain) {
             if (Found.Captures)
                 Capturing[Piece->Color()].Add({Col, Row}); // rows outer, columns inner
         }
-    for (int Color : {0, 1}) {
+    for (int Color : {ColorWhite, ColorBlack}) {
         Require(Board.CountDraughts(Color) == Count[Color], "CountDraughts counts the pieces");
         Require(Board.CanMove(Color) == Movable[Color], "CanMove agrees with FindMoves");
         const TPosList Found = Board.GetCapturingDraughts(Color);
@@ -230,7 +231,7 @@ bool Step(TInput& In, TChessBoard& Board, TPlainBoard& Plain, TPosList (&Held)[4
         if (Moved) {
             Require(Board.GetDraught(ToCol, ToRow) == Piece && !Board.GetDraught(FromCol, FromRow),
                     "MoveDraught carries the same piece", ToCol, ToRow);
-            const bool FarRow = ToRow == (Piece->Color() ? 1 : 8);
+            const bool FarRow = ToRow == (Piece->Color() != ColorWhite ? 1 : 8);
             Require(Piece->King() == (OldKing || FarRow), "a man is crowned on its far row only",
                     ToCol, ToRow);
         }
@@ -262,13 +263,14 @@ bool Step(TInput& In, TChessBoard& Board, TPlainBoard& Plain, TPosList (&Held)[4
     case NewGame:
         Board.NewGame();
         Plain.NewGame();
-        Require(Board.CountDraughts(0) == 12 && Board.CountDraughts(1) == 12,
+        Require(Board.CountDraughts(ColorWhite) == 12 && Board.CountDraughts(ColorBlack) == 12,
                 "NewGame sets up twelve men a side");
         break;
     case Clear:
         Board.Clear();
         Plain.Clear();
-        Require(Board.CountDraughts(0) == 0 && Board.CountDraughts(1) == 0, "Clear empties");
+        Require(Board.CountDraughts(ColorWhite) == 0 && Board.CountDraughts(ColorBlack) == 0,
+                "Clear empties");
         break;
     case Find: {
         const int Col = In.Coord(), Row = In.Coord();
@@ -282,19 +284,20 @@ bool Step(TInput& In, TChessBoard& Board, TPlainBoard& Plain, TPosList (&Held)[4
         FreePosList(Held[3]);
         Held[3] = Board.GetCapturingDraughts(Arg);
         Require(Held[3].has_value(), "GetCapturingDraughts is always present");
-        Require(Arg == 0 || Arg == 1 || Held[3]->Empty(),
+        Require(Arg == ColorWhite || Arg == ColorBlack || Held[3]->Empty(),
                 "GetCapturingDraughts matches the colour exactly");
         break;
     }
     case Count: {
         const std::int32_t Arg = In.Flag();
-        Require(Arg == 0 || Arg == 1 || Board.CountDraughts(Arg) == 0,
+        Require(Arg == ColorWhite || Arg == ColorBlack || Board.CountDraughts(Arg) == 0,
                 "CountDraughts matches the colour exactly");
         break;
     }
     case CanMove: {
         const std::int32_t Arg = In.Flag();
-        Require(Arg == 0 || Arg == 1 || !Board.CanMove(Arg), "CanMove matches the colour exactly");
+        Require(Arg == ColorWhite || Arg == ColorBlack || !Board.CanMove(Arg),
+                "CanMove matches the colour exactly");
         break;
     }
     case Index: {

@@ -44,7 +44,7 @@ bool SameCells(const TBoardPosList& Got, const std::vector<TBoardPos>& Want) {
 TDirections DirectionsOf(int Content) {
     if (TPlainBoard::IsKing(Content))
         return {1, 2, 3, 4};
-    return TPlainBoard::ColorOf(Content) == 0 ? TDirections{1, 2} : TDirections{3, 4};
+    return TPlainBoard::ColorOf(Content) == ColorWhite ? TDirections{1, 2} : TDirections{3, 4};
 }
 
 std::string ComparePiece(const TChessBoard& Board, const TPlainBoard& Plain, int Col, int Row) {
@@ -60,7 +60,7 @@ std::string ComparePiece(const TChessBoard& Board, const TPlainBoard& Plain, int
         return {};
     if (Piece->Color() != TPlainBoard::ColorOf(Content))
         return Where() + "Color " + std::to_string(Piece->Color());
-    if (Piece->King() != (TPlainBoard::IsKing(Content) ? 1 : 0))
+    if (Piece->King() != (TPlainBoard::IsKing(Content) ? DraughtKing : DraughtMan))
         return Where() + "King " + std::to_string(Piece->King());
     if (!(Piece->Directions() == DirectionsOf(Content)))
         return Where() + "Directions do not follow from Color and King";
@@ -122,7 +122,7 @@ std::string FirstDifference(const TChessBoard& Board, const TPlainBoard& Plain,
         for (int Col = 0; Col <= 9; ++Col)
             if (std::string Diff = CellDifference(Board, Plain, Col, Row); !Diff.empty())
                 return Diff;
-    for (std::int32_t Color : {0, 1, OddColor})
+    for (std::int32_t Color : {ColorWhite, ColorBlack, OddColor})
         if (std::string Diff = CompareColor(Board, Plain, Color); !Diff.empty())
             return Diff;
     return {};
@@ -134,7 +134,8 @@ std::string DescribePosition(const TPlainBoard& Plain) {
     for (int Row = 1; Row <= 8; ++Row)
         for (int Col = 1; Col <= 8; ++Col)
             if (const int Content = Plain.At(Col, Row); Content != TPlainBoard::Empty) {
-                Text << Separator << (TPlainBoard::ColorOf(Content) == 0 ? "white " : "black ")
+                Text << Separator
+                     << (TPlainBoard::ColorOf(Content) == ColorWhite ? "white " : "black ")
                      << (TPlainBoard::IsKing(Content) ? "king " : "man ") << CellText(Col, Row);
                 Separator = ", ";
             }

@@ -106,14 +106,15 @@ void PlaceRandomPosition(TRandom& Rng, TChessBoard& Board, TPlainBoard& Plain, T
         const int Edge = Rng.Below(10);
         const TBoardPos Border[] = {{0, Edge}, {9, Edge}, {Edge, 0}, {Edge, 9}};
         const TBoardPos Pos = Border[Rng.Below(4)];
-        ASSERT_EQ(Board.AddDraught(Pos.Col, Pos.Row, 0, 0), nullptr)
+        ASSERT_EQ(Board.AddDraught(Pos.Col, Pos.Row, ColorWhite, DraughtMan), nullptr)
             << "AddDraught accepted the border cell (" << Pos.Col << ", " << Pos.Row << ")";
         ++Mix.RefusedAdds;
     }
     if (Pieces > 0 && Rng.OneIn(8)) {
         const int Col = 1 + Rng.Below(8), Row = 1 + Rng.Below(8);
         if (Plain.At(Col, Row) != TPlainBoard::Empty) {
-            ASSERT_EQ(Board.AddDraught(Col, Row, 1 - TPlainBoard::ColorOf(Plain.At(Col, Row)), 1),
+            ASSERT_EQ(Board.AddDraught(Col, Row, 1 - TPlainBoard::ColorOf(Plain.At(Col, Row)),
+                                       DraughtKing),
                       nullptr)
                 << "AddDraught accepted the occupied cell (" << Col << ", " << Row << ")";
             ++Mix.RefusedAdds;
@@ -176,7 +177,7 @@ TEST(FindMovesOracle, AgreesThroughoutRandomGames) {
         Plain.NewGame();
         if (!Check(Plain, Game))
             continue;
-        int Color = 0;
+        int Color = ColorWhite;
         for (int Turn = 0; Turn < MaxTurns && Plain.CanMove(Color); ++Turn, Color = 1 - Color) {
             const std::vector<TBoardPos> Capturing = Plain.Capturing(Color);
             if (Capturing.empty()) {

@@ -11,7 +11,7 @@ constexpr int Diagonals[4][2] = {{-1, +1}, {+1, +1}, {-1, -1}, {+1, -1}};
 } // namespace
 
 int TPlainBoard::Make(int Color, bool King) {
-    if (Color == 0)
+    if (Color == ColorWhite)
         return King ? WhiteKing : WhiteMan;
     return King ? BlackKing : BlackMan;
 }
@@ -19,7 +19,7 @@ int TPlainBoard::Make(int Color, bool King) {
 bool TPlainBoard::Put(int Col, int Row, int Color, int King) {
     if (!OnBoard(Col, Row) || Grid[Col][Row] != Empty)
         return false;
-    Grid[Col][Row] = Make(Color, King != 0);
+    Grid[Col][Row] = Make(Color, King != DraughtMan);
     return true;
 }
 
@@ -47,7 +47,7 @@ bool TPlainBoard::Move(int FromCol, int FromRow, int ToCol, int ToRow) {
 void TPlainBoard::SetKing(int Col, int Row, int King) {
     if (Grid[Col][Row] == Empty)
         std::abort();
-    Grid[Col][Row] = Make(ColorOf(Grid[Col][Row]), King != 0);
+    Grid[Col][Row] = Make(ColorOf(Grid[Col][Row]), King != DraughtMan);
 }
 
 void TPlainBoard::SetColor(int Col, int Row, int Color) {
@@ -82,7 +82,7 @@ std::optional<TPlainMoves> TPlainBoard::Find(int Col, int Row) const {
     const int Piece = Grid[Col][Row];
     const int Color = ColorOf(Piece);
     const bool King = IsKing(Piece);
-    const int Forward = Color == 0 ? +1 : -1; // the row step of a man's quiet move
+    const int Forward = Color == ColorWhite ? +1 : -1; // the row step of a man's quiet move
 
     auto IsEnemy = [&](int C, int R) {
         return Grid[C][R] != Empty && ColorOf(Grid[C][R]) != Color;

@@ -34,7 +34,9 @@ public:
     void NewGame();
 
     int At(int Col, int Row) const { return Grid[Col][Row]; }
-    static int ColorOf(int Content) { return Content == WhiteMan || Content == WhiteKing ? 0 : 1; }
+    static int ColorOf(int Content) {
+        return Content == WhiteMan || Content == WhiteKing ? ColorWhite : ColorBlack;
+    }
     static bool IsKing(int Content) { return Content == WhiteKing || Content == BlackKing; }
 
     // Absent for an empty cell, as FindMoves.

@@ -2,6 +2,8 @@
 // rules of play worked out by hand, one position per row.
 #include "PlainBoard.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,97 +11,84 @@
 
 namespace {
 
-struct TPiece {
-    int Color;
-    int King;
-    int Col;
-    int Row;
-};
-
 struct TFindCase {
     std::string Name;
-    std::vector<TPiece> Pieces;
+    TPosition Pieces;
     TBoardPos From;
     std::vector<TBoardPos> Moves;
     std::vector<TBoardPos> Landings;
     std::vector<TBoardPos> Captured;
 };
 
-void PrintTo(const TFindCase& Case, std::ostream* Out) {
-    *Out << Case.Name;
-}
-
-TPlainBoard Build(const std::vector<TPiece>& Pieces) {
+TPlainBoard Build(const TPosition& Pieces) {
     TPlainBoard Plain;
     for (const TPiece& P : Pieces)
         EXPECT_TRUE(Plain.Put(P.Col, P.Row, P.Color, P.King));
     return Plain;
 }
 
-constexpr int W = 0, B = 1, Man = 0, King = 1;
-
 const TFindCase FindCases[] = {
-    {"WhiteManStepsForwardOnly", {{W, Man, 4, 3}}, {4, 3}, {{3, 4}, {5, 4}}, {}, {}},
-    {"BlackManStepsTowardsRowOne", {{B, Man, 5, 6}}, {5, 6}, {{4, 5}, {6, 5}}, {}, {}},
-    {"ManOnTheEdgeHasOneStep", {{W, Man, 1, 4}}, {1, 4}, {{2, 5}}, {}, {}},
+    {"WhiteManStepsForwardOnly", {WhiteMan(4, 3)}, {4, 3}, {{3, 4}, {5, 4}}, {}, {}},
+    {"BlackManStepsTowardsRowOne", {BlackMan(5, 6)}, {5, 6}, {{4, 5}, {6, 5}}, {}, {}},
+    {"ManOnTheEdgeHasOneStep", {WhiteMan(1, 4)}, {1, 4}, {{2, 5}}, {}, {}},
     {"ManCapturesBackwards",
-     {{W, Man, 4, 5}, {B, Man, 3, 4}},
+     {WhiteMan(4, 5), BlackMan(3, 4)},
      {4, 5},
      {{3, 6}, {5, 6}},
      {{2, 3}},
      {{3, 4}}},
     {"OccupiedCellBehindStopsTheCapture",
-     {{W, Man, 4, 5}, {B, Man, 3, 4}, {W, King, 2, 3}},
+     {WhiteMan(4, 5), BlackMan(3, 4), WhiteKing(2, 3)},
      {4, 5},
      {{3, 6}, {5, 6}},
      {},
      {}},
-    {"BorderBehindStopsTheCapture", {{W, Man, 2, 5}, {B, Man, 1, 6}}, {2, 5}, {{3, 6}}, {}, {}},
+    {"BorderBehindStopsTheCapture", {WhiteMan(2, 5), BlackMan(1, 6)}, {2, 5}, {{3, 6}}, {}, {}},
     {"TwoForwardCapturesLeaveNoQuietMove",
-     {{W, Man, 4, 5}, {B, Man, 3, 6}, {B, Man, 5, 6}},
+     {WhiteMan(4, 5), BlackMan(3, 6), BlackMan(5, 6)},
      {4, 5},
      {},
      {{2, 7}, {6, 7}},
      {{3, 6}, {5, 6}}},
     {"ManDoesNotCaptureFromADistance",
-     {{W, Man, 4, 3}, {B, Man, 6, 5}},
+     {WhiteMan(4, 3), BlackMan(6, 5)},
      {4, 3},
      {{3, 4}, {5, 4}},
      {},
      {}},
     {"LoneKingSlidesToTheBorder",
-     {{W, King, 1, 2}},
+     {WhiteKing(1, 2)},
      {1, 2},
      {{2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {2, 1}},
      {},
      {}},
     {"KingCapturesFromADistanceAndLandsRightBehind",
-     {{W, King, 1, 2}, {B, Man, 3, 4}},
+     {WhiteKing(1, 2), BlackMan(3, 4)},
      {1, 2},
      {{2, 3}, {2, 1}},
      {{4, 5}},
      {{3, 4}}},
     {"KingStopsAtItsOwnPiece",
-     {{W, King, 1, 2}, {W, Man, 4, 5}},
+     {WhiteKing(1, 2), WhiteMan(4, 5)},
      {1, 2},
      {{2, 3}, {3, 4}, {2, 1}},
      {},
      {}},
     {"KingDoesNotJumpTwoInARow",
-     {{B, King, 8, 1}, {W, Man, 6, 3}, {W, Man, 5, 4}},
+     {BlackKing(8, 1), WhiteMan(6, 3), WhiteMan(5, 4)},
      {8, 1},
      {{7, 2}},
      {},
      {}},
     {"KingCapturesInEveryDirectionInOrder",
-     {{B, King, 5, 4}, {W, Man, 4, 5}, {W, King, 7, 6}, {W, Man, 3, 2}, {W, Man, 6, 3}},
+     {BlackKing(5, 4), WhiteMan(4, 5), WhiteKing(7, 6), WhiteMan(3, 2), WhiteMan(6, 3)},
      {5, 4},
      {{6, 5}, {4, 3}},
      {{3, 6}, {8, 7}, {2, 1}, {7, 2}},
      {{4, 5}, {7, 6}, {3, 2}, {6, 3}}},
-    {"ManOnTheFarRowStaysAMan", {{W, Man, 1, 8}}, {1, 8}, {}, {}, {}},
+    {"ManOnTheFarRowStaysAMan", {WhiteMan(1, 8)}, {1, 8}, {}, {}, {}},
     {"PieceOnACellOfEqualParity",
-     {{W, Man, 3, 3}, {B, Man, 4, 4}},
+     {WhiteMan(3, 3), BlackMan(4, 4)},
      {3, 3},
      {{2, 4}},
      {{5, 5}},
@@ -118,8 +107,7 @@ TEST_P(PlainFindMoves, ListsFollowTheRules) {
     EXPECT_EQ(Found->Captured, Case.Captured);
 }
 
-INSTANTIATE_TEST_SUITE_P(Positions, PlainFindMoves, testing::ValuesIn(FindCases),
-                         [](const auto& Info) { return Info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Positions, PlainFindMoves, testing::ValuesIn(FindCases), CaseName);
 
 TEST(PlainBoard, EmptyAndOffBoardCellsHaveNoLists) {
     TPlainBoard Plain;
@@ -132,7 +120,7 @@ TEST(PlainBoard, EmptyAndOffBoardCellsHaveNoLists) {
 TEST(PlainBoard, StartingPositionHasNoCaptureAndTwelveMenASide) {
     TPlainBoard Plain;
     Plain.NewGame();
-    for (int Color : {0, 1}) {
+    for (int Color : {ColorWhite, ColorBlack}) {
         EXPECT_EQ(Plain.Count(Color), 12);
         EXPECT_TRUE(Plain.CanMove(Color));
         EXPECT_TRUE(Plain.Capturing(Color).empty());
@@ -146,20 +134,20 @@ TEST(PlainBoard, StartingPositionHasNoCaptureAndTwelveMenASide) {
 
 TEST(PlainBoard, CapturingPiecesAreListedRowByRow) {
     const TPlainBoard Plain =
-        Build({{W, Man, 6, 3}, {W, Man, 2, 5}, {B, Man, 7, 4}, {B, Man, 3, 6}});
-    EXPECT_EQ(Plain.Capturing(0), (std::vector<TBoardPos>{{6, 3}, {2, 5}}));
-    EXPECT_EQ(Plain.Capturing(1), (std::vector<TBoardPos>{{7, 4}, {3, 6}}));
+        Build({WhiteMan(6, 3), WhiteMan(2, 5), BlackMan(7, 4), BlackMan(3, 6)});
+    EXPECT_EQ(Plain.Capturing(ColorWhite), (std::vector<TBoardPos>{{6, 3}, {2, 5}}));
+    EXPECT_EQ(Plain.Capturing(ColorBlack), (std::vector<TBoardPos>{{7, 4}, {3, 6}}));
 }
 
 TEST(PlainBoard, StuckManCanMoveOnlyByCapturingBackwards) {
-    TPlainBoard Plain = Build({{W, Man, 1, 8}});
-    EXPECT_FALSE(Plain.CanMove(0));
-    ASSERT_TRUE(Plain.Put(2, 7, B, Man));
-    EXPECT_TRUE(Plain.CanMove(0));
+    TPlainBoard Plain = Build({WhiteMan(1, 8)});
+    EXPECT_FALSE(Plain.CanMove(ColorWhite));
+    ASSERT_TRUE(Plain.Put(2, 7, ColorBlack, DraughtMan));
+    EXPECT_TRUE(Plain.CanMove(ColorWhite));
 }
 
 TEST(PlainBoard, ColourQueriesMatchOnlyTheirOwnValue) {
-    const TPlainBoard Plain = Build({{W, King, 4, 3}, {B, Man, 5, 6}});
+    const TPlainBoard Plain = Build({WhiteKing(4, 3), BlackMan(5, 6)});
     for (int Odd : {-1, 2, 5}) {
         EXPECT_EQ(Plain.Count(Odd), 0);
         EXPECT_FALSE(Plain.CanMove(Odd));
@@ -168,7 +156,7 @@ TEST(PlainBoard, ColourQueriesMatchOnlyTheirOwnValue) {
 }
 
 TEST(PlainBoard, MoveCrownsAManOnItsFarRowOnly) {
-    TPlainBoard Plain = Build({{W, Man, 4, 7}, {B, Man, 3, 2}, {W, Man, 6, 3}, {B, Man, 5, 6}});
+    TPlainBoard Plain = Build({WhiteMan(4, 7), BlackMan(3, 2), WhiteMan(6, 3), BlackMan(5, 6)});
     ASSERT_TRUE(Plain.Move(4, 7, 3, 8));
     EXPECT_EQ(Plain.At(3, 8), TPlainBoard::WhiteKing);
     ASSERT_TRUE(Plain.Move(3, 2, 2, 1));
@@ -180,7 +168,7 @@ TEST(PlainBoard, MoveCrownsAManOnItsFarRowOnly) {
 }
 
 TEST(PlainBoard, MoveRefusesOffBoardEmptyAndOccupiedCells) {
-    TPlainBoard Plain = Build({{W, Man, 4, 3}, {B, Man, 5, 4}});
+    TPlainBoard Plain = Build({WhiteMan(4, 3), BlackMan(5, 4)});
     EXPECT_FALSE(Plain.Move(4, 3, 5, 4));
     EXPECT_FALSE(Plain.Move(4, 4, 5, 5));
     EXPECT_FALSE(Plain.Move(4, 3, 0, 3));

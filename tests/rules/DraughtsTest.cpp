@@ -118,8 +118,8 @@ TEST(NewGame, SetsUpTheStartingPositionAndNothingElse) {
         for (std::int32_t Col = 1; Col <= 8; ++Col)
             if (const TDraught* P = Board.GetDraught(Col, Row)) {
                 EXPECT_EQ(Board.GetKind(Col, Row), 0) << "pieces stand on parity-0 cells only";
-                EXPECT_EQ(P->King(), 0);
-                EXPECT_EQ(P->Directions(), P->Color() == 0 ? WhiteManDirs : BlackManDirs);
+                EXPECT_EQ(P->King(), DraughtMan);
+                EXPECT_EQ(P->Directions(), P->Color() == ColorWhite ? WhiteManDirs : BlackManDirs);
             }
 }
 
@@ -129,9 +129,9 @@ TEST(NewGame, MidGameBoardIsResetAndItsKingsReleased) {
     Board.NewGame();
     ASSERT_TRUE(Board.MoveDraught(2, 3, 3, 4));
     Board.RemoveDraught(5, 6);
-    Board.AddDraught(5, 4, 1, 1); // black king in the middle
-    Board.AddDraught(4, 5, 0, 1); // white king
-    Board.AddDraught(1, 1, 0, 0); // a piece on a cell of the other parity
+    Board.AddDraught(5, 4, ColorBlack, DraughtKing); // in the middle
+    Board.AddDraught(4, 5, ColorWhite, DraughtKing);
+    Board.AddDraught(1, 1, ColorWhite, DraughtMan); // on a cell of the other parity
     Board.NewGame();
 
     TChessBoard Expected;
@@ -175,34 +175,34 @@ TEST_P(AddDraught, PlacesOrRefuses) {
 }
 
 const TCellView Empty{};
-const TCellView WhiteManCell{true, 0, 0, WhiteManDirs};
-const TCellView BlackManCell{true, 1, 0, BlackManDirs};
-const TCellView WhiteKingCell{true, 0, 1, KingDirs};
-const TCellView BlackKingCell{true, 1, 1, KingDirs};
+const TCellView WhiteManCell{true, ColorWhite, DraughtMan, WhiteManDirs};
+const TCellView BlackManCell{true, ColorBlack, DraughtMan, BlackManDirs};
+const TCellView WhiteKingCell{true, ColorWhite, DraughtKing, KingDirs};
+const TCellView BlackKingCell{true, ColorBlack, DraughtKing, KingDirs};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AddDraught,
     testing::Values(
-        TAddCase{"OnLeftRingIsRefused", {}, {0, 0, 0, 3}, false, Empty},
-        TAddCase{"OnRightRingIsRefused", {}, {1, 0, 9, 4}, false, Empty},
-        TAddCase{"OnBottomRingIsRefused", {}, {0, 1, 4, 0}, false, Empty},
-        TAddCase{"OnTopRingIsRefused", {}, {1, 1, 5, 9}, false, Empty},
-        TAddCase{"OnRingCornerIsRefused", {}, {0, 0, 0, 0}, false, Empty},
+        TAddCase{"OnLeftRingIsRefused", {}, WhiteMan(0, 3), false, Empty},
+        TAddCase{"OnRightRingIsRefused", {}, BlackMan(9, 4), false, Empty},
+        TAddCase{"OnBottomRingIsRefused", {}, WhiteKing(4, 0), false, Empty},
+        TAddCase{"OnTopRingIsRefused", {}, BlackKing(5, 9), false, Empty},
+        TAddCase{"OnRingCornerIsRefused", {}, WhiteMan(0, 0), false, Empty},
         TAddCase{"OnOccupiedCellIsRefusedAndOldPieceUntouched",
                  {WhiteMan(4, 3)},
-                 {1, 1, 4, 3},
+                 BlackKing(4, 3),
                  false,
                  WhiteManCell},
         TAddCase{
-            "OnOccupiedCellKeepsOldKing", {BlackKing(5, 4)}, {0, 0, 5, 4}, false, BlackKingCell},
-        TAddCase{"OnSameParityCellIsAccepted", {}, {0, 0, 1, 1}, true, WhiteManCell},
-        TAddCase{"OnDifferingParityCellIsAccepted", {}, {1, 0, 2, 1}, true, BlackManCell},
-        TAddCase{"ColorFiveMakesBlack", {}, {5, 0, 4, 5}, true, BlackManCell},
-        TAddCase{"NegativeColorMakesBlack", {}, {-1, 0, 4, 5}, true, BlackManCell},
-        TAddCase{"KingSevenMakesKing", {}, {0, 7, 4, 5}, true, WhiteKingCell},
-        TAddCase{"NegativeKingMakesKing", {}, {1, -3, 4, 5}, true, BlackKingCell},
-        TAddCase{"WhiteManOnRowEightStaysMan", {}, {0, 0, 3, 8}, true, WhiteManCell},
-        TAddCase{"BlackManOnRowOneStaysMan", {}, {1, 0, 2, 1}, true, BlackManCell}),
+            "OnOccupiedCellKeepsOldKing", {BlackKing(5, 4)}, WhiteMan(5, 4), false, BlackKingCell},
+        TAddCase{"OnSameParityCellIsAccepted", {}, WhiteMan(1, 1), true, WhiteManCell},
+        TAddCase{"OnDifferingParityCellIsAccepted", {}, BlackMan(2, 1), true, BlackManCell},
+        TAddCase{"ColorFiveMakesBlack", {}, {5, DraughtMan, 4, 5}, true, BlackManCell},
+        TAddCase{"NegativeColorMakesBlack", {}, {-1, DraughtMan, 4, 5}, true, BlackManCell},
+        TAddCase{"KingSevenMakesKing", {}, {ColorWhite, 7, 4, 5}, true, WhiteKingCell},
+        TAddCase{"NegativeKingMakesKing", {}, {ColorBlack, -3, 4, 5}, true, BlackKingCell},
+        TAddCase{"WhiteManOnRowEightStaysMan", {}, WhiteMan(3, 8), true, WhiteManCell},
+        TAddCase{"BlackManOnRowOneStaysMan", {}, BlackMan(2, 1), true, BlackManCell}),
     CaseName);
 
 // ---- TDraught: Color, King and Directions ----
@@ -226,22 +226,22 @@ TEST_P(DraughtInvariant, DirectionsFollowColorAndKing) {
     for (TChange Change : C.Changes)
         switch (Change) {
         case TChange::White:
-            Piece.SetColor(0);
+            Piece.SetColor(ColorWhite);
             break;
         case TChange::Black:
-            Piece.SetColor(1);
+            Piece.SetColor(ColorBlack);
             break;
         case TChange::Black7:
             Piece.SetColor(7);
             break;
         case TChange::King:
-            Piece.SetKing(1);
+            Piece.SetKing(DraughtKing);
             break;
         case TChange::King5:
             Piece.SetKing(5);
             break;
         case TChange::Man:
-            Piece.SetKing(0);
+            Piece.SetKing(DraughtMan);
             break;
         }
     EXPECT_EQ(Piece.Color(), C.Color);
@@ -252,28 +252,71 @@ TEST_P(DraughtInvariant, DirectionsFollowColorAndKing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DraughtInvariant,
     testing::Values(
-        TDraughtCase{"NewWhiteIsManGoingUp", 0, {}, 0, 0, WhiteManDirs},
-        TDraughtCase{"NewBlackIsManGoingDown", 1, {}, 1, 0, BlackManDirs},
-        TDraughtCase{"NewWithColorSevenIsBlack", 7, {}, 1, 0, BlackManDirs},
-        TDraughtCase{"WhiteCrownedGoesEverywhere", 0, {TChange::King}, 0, 1, KingDirs},
-        TDraughtCase{"BlackCrownedGoesEverywhere", 1, {TChange::King}, 1, 1, KingDirs},
-        TDraughtCase{"KingFiveCrowns", 0, {TChange::King5}, 0, 1, KingDirs},
+        TDraughtCase{"NewWhiteIsManGoingUp", ColorWhite, {}, ColorWhite, DraughtMan, WhiteManDirs},
         TDraughtCase{
-            "WhiteUncrownedGoesUpAgain", 0, {TChange::King, TChange::Man}, 0, 0, WhiteManDirs},
+            "NewBlackIsManGoingDown", ColorBlack, {}, ColorBlack, DraughtMan, BlackManDirs},
+        TDraughtCase{"NewWithColorSevenIsBlack", 7, {}, ColorBlack, DraughtMan, BlackManDirs},
+        TDraughtCase{"WhiteCrownedGoesEverywhere",
+                     ColorWhite,
+                     {TChange::King},
+                     ColorWhite,
+                     DraughtKing,
+                     KingDirs},
+        TDraughtCase{"BlackCrownedGoesEverywhere",
+                     ColorBlack,
+                     {TChange::King},
+                     ColorBlack,
+                     DraughtKing,
+                     KingDirs},
         TDraughtCase{
-            "BlackUncrownedGoesDownAgain", 1, {TChange::King, TChange::Man}, 1, 0, BlackManDirs},
-        TDraughtCase{"WhiteManRecolouredGoesDown", 0, {TChange::Black}, 1, 0, BlackManDirs},
-        TDraughtCase{"BlackManRecolouredGoesUp", 1, {TChange::White}, 0, 0, WhiteManDirs},
-        TDraughtCase{"ColorSevenRecoloursBlack", 0, {TChange::Black7}, 1, 0, BlackManDirs},
-        TDraughtCase{
-            "WhiteKingRecolouredStaysKing", 0, {TChange::King, TChange::Black}, 1, 1, KingDirs},
-        TDraughtCase{
-            "BlackKingRecolouredStaysKing", 1, {TChange::King, TChange::White}, 0, 1, KingDirs},
+            "KingFiveCrowns", ColorWhite, {TChange::King5}, ColorWhite, DraughtKing, KingDirs},
+        TDraughtCase{"WhiteUncrownedGoesUpAgain",
+                     ColorWhite,
+                     {TChange::King, TChange::Man},
+                     ColorWhite,
+                     DraughtMan,
+                     WhiteManDirs},
+        TDraughtCase{"BlackUncrownedGoesDownAgain",
+                     ColorBlack,
+                     {TChange::King, TChange::Man},
+                     ColorBlack,
+                     DraughtMan,
+                     BlackManDirs},
+        TDraughtCase{"WhiteManRecolouredGoesDown",
+                     ColorWhite,
+                     {TChange::Black},
+                     ColorBlack,
+                     DraughtMan,
+                     BlackManDirs},
+        TDraughtCase{"BlackManRecolouredGoesUp",
+                     ColorBlack,
+                     {TChange::White},
+                     ColorWhite,
+                     DraughtMan,
+                     WhiteManDirs},
+        TDraughtCase{"ColorSevenRecoloursBlack",
+                     ColorWhite,
+                     {TChange::Black7},
+                     ColorBlack,
+                     DraughtMan,
+                     BlackManDirs},
+        TDraughtCase{"WhiteKingRecolouredStaysKing",
+                     ColorWhite,
+                     {TChange::King, TChange::Black},
+                     ColorBlack,
+                     DraughtKing,
+                     KingDirs},
+        TDraughtCase{"BlackKingRecolouredStaysKing",
+                     ColorBlack,
+                     {TChange::King, TChange::White},
+                     ColorWhite,
+                     DraughtKing,
+                     KingDirs},
         TDraughtCase{"RecolouredKingUncrownedGoesItsNewWay",
-                     0,
+                     ColorWhite,
                      {TChange::King, TChange::Black, TChange::Man},
-                     1,
-                     0,
+                     ColorBlack,
+                     DraughtMan,
                      BlackManDirs}),
     CaseName);
 
@@ -407,28 +450,28 @@ INSTANTIATE_TEST_SUITE_P(Promotion, MoveDraught,
 // The piece that stood on the cell comes back to the caller, not released and not left behind.
 TEST(SetDraught, HandsBackTheDisplacedPiece) {
     TChessBoard Board;
-    TDraught* Old = Board.AddDraught(4, 5, 1, 1);
-    auto Incoming = std::make_unique<TDraught>(0);
+    TDraught* Old = Board.AddDraught(4, 5, ColorBlack, DraughtKing);
+    auto Incoming = std::make_unique<TDraught>(ColorWhite);
     TDraught* New = Incoming.get();
 
     std::unique_ptr<TDraught> Displaced = Board.SetDraught(4, 5, std::move(Incoming));
 
     ASSERT_EQ(Displaced.get(), Old);
-    EXPECT_EQ(Displaced->Color(), 1);
-    EXPECT_EQ(Displaced->King(), 1);
+    EXPECT_EQ(Displaced->Color(), ColorBlack);
+    EXPECT_EQ(Displaced->King(), DraughtKing);
     EXPECT_EQ(Board.GetDraught(4, 5), New);
 }
 
 // Setting none empties the cell and gives its piece to the caller.
 TEST(SetDraught, NoneEmptiesTheCellWithoutReleasingItsPiece) {
     TChessBoard Board;
-    TDraught* Old = Board.AddDraught(3, 4, 0, 0);
+    TDraught* Old = Board.AddDraught(3, 4, ColorWhite, DraughtMan);
 
     std::unique_ptr<TDraught> Displaced = Board.SetDraught(3, 4, nullptr);
 
     EXPECT_EQ(Board.GetDraught(3, 4), nullptr);
     ASSERT_EQ(Displaced.get(), Old);
-    EXPECT_EQ(Displaced->Color(), 0);
+    EXPECT_EQ(Displaced->Color(), ColorWhite);
     EXPECT_EQ(Board.SetDraught(3, 4, nullptr), nullptr) << "an empty cell hands back nothing";
 }
 
@@ -455,19 +498,20 @@ TEST_P(SetDraughtPromotion, CrownsOnlyOnTheFarRow) {
     EXPECT_EQ(Placed->Color(), C.Color);
     EXPECT_EQ(Placed->King(), C.KingAfter);
     EXPECT_EQ(Placed->Directions(),
-              C.KingAfter ? KingDirs : (C.Color == 0 ? WhiteManDirs : BlackManDirs));
+              C.KingAfter ? KingDirs : (C.Color == ColorWhite ? WhiteManDirs : BlackManDirs));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SetDraughtPromotion,
-                         testing::Values(TSetCase{"WhiteManOnRowEight", 0, 0, {5, 8}, 1},
-                                         TSetCase{"BlackManOnRowOne", 1, 0, {4, 1}, 1},
-                                         TSetCase{"WhiteManOnRowOne", 0, 0, {4, 1}, 0},
-                                         TSetCase{"BlackManOnRowEight", 1, 0, {5, 8}, 0},
-                                         TSetCase{"WhiteManOnRowSeven", 0, 0, {4, 7}, 0},
-                                         TSetCase{"BlackManOnRowTwo", 1, 0, {5, 2}, 0},
-                                         TSetCase{"WhiteKingOnRowOne", 0, 1, {4, 1}, 1},
-                                         TSetCase{"BlackKingOnRowEight", 1, 1, {5, 8}, 1}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetDraughtPromotion,
+    testing::Values(TSetCase{"WhiteManOnRowEight", ColorWhite, DraughtMan, {5, 8}, DraughtKing},
+                    TSetCase{"BlackManOnRowOne", ColorBlack, DraughtMan, {4, 1}, DraughtKing},
+                    TSetCase{"WhiteManOnRowOne", ColorWhite, DraughtMan, {4, 1}, DraughtMan},
+                    TSetCase{"BlackManOnRowEight", ColorBlack, DraughtMan, {5, 8}, DraughtMan},
+                    TSetCase{"WhiteManOnRowSeven", ColorWhite, DraughtMan, {4, 7}, DraughtMan},
+                    TSetCase{"BlackManOnRowTwo", ColorBlack, DraughtMan, {5, 2}, DraughtMan},
+                    TSetCase{"WhiteKingOnRowOne", ColorWhite, DraughtKing, {4, 1}, DraughtKing},
+                    TSetCase{"BlackKingOnRowEight", ColorBlack, DraughtKing, {5, 8}, DraughtKing}),
+    CaseName);
 
 // ---- RemoveDraught ----
 
@@ -772,55 +816,61 @@ const TPosition Crossed{WhiteMan(6, 3), WhiteMan(2, 5), BlackMan(7, 4), BlackMan
 INSTANTIATE_TEST_SUITE_P(
     Cases, PositionQueries,
     testing::Values(
-        TQueryCase{"StartWhite", true, {}, 0, None, 12, true},
-        TQueryCase{"StartBlack", true, {}, 1, None, 12, true},
+        TQueryCase{"StartWhite", true, {}, ColorWhite, None, 12, true},
+        TQueryCase{"StartBlack", true, {}, ColorBlack, None, 12, true},
         TQueryCase{"StartNoSuchColour", true, {}, 5, None, 0, false},
-        TQueryCase{"CapturersWhiteRowThreeBeforeRowFive", false, Crossed, 0,
+        TQueryCase{"CapturersWhiteRowThreeBeforeRowFive", false, Crossed, ColorWhite,
                    Cells({{6, 3}, {2, 5}}), 2, true},
-        TQueryCase{"CapturersBlackRowFourBeforeRowSix", false, Crossed, 1, Cells({{7, 4}, {3, 6}}),
-                   2, true},
+        TQueryCase{"CapturersBlackRowFourBeforeRowSix", false, Crossed, ColorBlack,
+                   Cells({{7, 4}, {3, 6}}), 2, true},
         TQueryCase{"CapturersByColumnWithinARow",
                    false,
                    {WhiteMan(6, 5), WhiteMan(2, 5), WhiteMan(4, 5), BlackMan(3, 6), BlackMan(5, 6)},
-                   0,
+                   ColorWhite,
                    Cells({{2, 5}, {4, 5}, {6, 5}}),
                    3,
                    true},
-        TQueryCase{"UnpromotedManOnRowEightCannotMove", false, {WhiteMan(1, 8)}, 0, None, 1, false},
+        TQueryCase{"UnpromotedManOnRowEightCannotMove",
+                   false,
+                   {WhiteMan(1, 8)},
+                   ColorWhite,
+                   None,
+                   1,
+                   false},
         TQueryCase{"UnpromotedManOnRowEightCapturesBackwards",
                    false,
                    {WhiteMan(1, 8), BlackMan(2, 7)},
-                   0,
+                   ColorWhite,
                    Cells({{1, 8}}),
                    1,
                    true},
         TQueryCase{"BlockedManCannotMove",
                    false,
                    {BlackMan(1, 8), WhiteMan(2, 7), WhiteMan(3, 6)},
-                   1,
+                   ColorBlack,
                    None,
                    1,
                    false},
         TQueryCase{"OnlyTheLastScannedPieceCanMove",
                    false,
                    {WhiteMan(1, 8), WhiteMan(3, 8), WhiteMan(5, 8), BlackMan(6, 7)},
-                   0,
+                   ColorWhite,
                    Cells({{5, 8}}),
                    3,
                    true},
-        TQueryCase{"NoPiecesOfThatColour", false, {BlackKing(4, 5)}, 0, None, 0, false},
-        TQueryCase{"EmptyBoard", false, {}, 1, None, 0, false},
+        TQueryCase{"NoPiecesOfThatColour", false, {BlackKing(4, 5)}, ColorWhite, None, 0, false},
+        TQueryCase{"EmptyBoard", false, {}, ColorBlack, None, 0, false},
         TQueryCase{"KingsCountLikeMen",
                    false,
                    {BlackKing(4, 5), BlackMan(8, 7), WhiteKing(2, 1)},
-                   1,
+                   ColorBlack,
                    None,
                    2,
                    true},
         TQueryCase{"PiecesOnSameParityCellsCount",
                    false,
                    {WhiteMan(1, 1), WhiteMan(3, 3), WhiteMan(2, 1)},
-                   0,
+                   ColorWhite,
                    None,
                    3,
                    true}),
@@ -858,7 +908,7 @@ TEST_P(BoardDeathTest, OffGridCoordinateStopsTheProgram) {
     TChessBoard Board;
     Board.NewGame();
     EXPECT_DEATH(Board.GetDraught(C.Col, C.Row), C.Message);
-    EXPECT_DEATH(Board.AddDraught(C.Col, C.Row, 0, 0), C.Message);
+    EXPECT_DEATH(Board.AddDraught(C.Col, C.Row, ColorWhite, DraughtMan), C.Message);
     EXPECT_DEATH(Board.RemoveDraught(C.Col, C.Row), C.Message);
     EXPECT_DEATH(Board.GetKind(C.Col, C.Row), C.Message);
     EXPECT_DEATH(Board.MoveDraught(2, 3, C.Col, C.Row), C.Message);

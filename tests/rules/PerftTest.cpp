@@ -51,53 +51,53 @@ INSTANTIATE_TEST_SUITE_P(
     Positions, PerftCount,
     testing::Values(
         // The established counts of Russian draughts; no king or multiple capture arises so soon.
-        TPerftCase{"StartingPosition", true, {}, 0, {7, 49, 302}},
+        TPerftCase{"StartingPosition", true, {}, ColorWhite, {7, 49, 302}},
         // The black reply mirrors white's seven openings.
-        TPerftCase{"StartingPositionBlackFirst", true, {}, 1, {7, 49, 302}},
+        TPerftCase{"StartingPositionBlackFirst", true, {}, ColorBlack, {7, 49, 302}},
         // (5,6) jumps (4,7) onto row 8 and, crowned, takes (2,7) or (7,4) from afar: 2 turns; each
         // leaves one black man with 2 steps; then the king has 7 quiet moves either way.
         TPerftCase{"PromotionInTheMiddleOfACapture",
                    false,
                    {WhiteMan(5, 6), BlackMan(4, 7), BlackMan(2, 7), BlackMan(7, 4)},
-                   0,
+                   ColorWhite,
                    {2, 4, 28}},
         // A white man set unpromoted on row 8 has no forward step and nothing to capture.
-        TPerftCase{"SideToMoveWithoutAMove", false, {WhiteMan(1, 8)}, 0, {0, 0}},
+        TPerftCase{"SideToMoveWithoutAMove", false, {WhiteMan(1, 8)}, ColorWhite, {0, 0}},
         // The unpromoted black man on row 1 can only take (3,2) landing on (4,3): of white's 4
         // steps only (5,2)-(6,3) leaves it that; then white's (6,3) has 2 steps.
         TPerftCase{"LinesEndWhereTheOtherSideCannotMove",
                    false,
                    {WhiteMan(3, 2), WhiteMan(5, 2), BlackMan(2, 1)},
-                   0,
+                   ColorWhite,
                    {4, 1, 2}},
         // Round the four men clockwise or anticlockwise: the same cells taken, the same end cell
         // (the start), two different choices of landings.
         TPerftCase{"TwoRoutesToTheSameCellCountTwice",
                    false,
                    {WhiteMan(4, 3), BlackMan(3, 4), BlackMan(5, 4), BlackMan(3, 6), BlackMan(5, 6)},
-                   0,
+                   ColorWhite,
                    {2, 0}},
         // (7,2) could step twice, but (4,3) must take (5,4).
         TPerftCase{"CaptureIsCompulsory",
                    false,
                    {WhiteMan(4, 3), WhiteMan(7, 2), BlackMan(5, 4)},
-                   0,
+                   ColorWhite,
                    {1, 0}},
         // The jumped king comes back as a king: the black man's one step (7,6) is then taken by
         // (6,5) landing on (8,7).
         TPerftCase{"JumpedKingIsPutBack",
                    false,
                    {WhiteMan(4, 3), BlackKing(5, 4), BlackMan(8, 7)},
-                   0,
+                   ColorWhite,
                    {1, 1, 1}},
         // The man on row 8 takes backwards; taking it back returns it to row 8 as a man.
         TPerftCase{"UnpromotedManCapturesOffItsFarRow",
                    false,
                    {WhiteMan(1, 8), BlackMan(2, 7)},
-                   0,
+                   ColorWhite,
                    {1, 0}},
         // A lone king's 7 quiet moves along its two diagonals; black, without pieces, has none.
-        TPerftCase{"LoneKing", false, {WhiteKing(1, 2)}, 0, {7, 0}}),
+        TPerftCase{"LoneKing", false, {WhiteKing(1, 2)}, ColorWhite, {7, 0}}),
     CaseName);
 
 struct TTurnsCase {
@@ -152,34 +152,34 @@ INSTANTIATE_TEST_SUITE_P(
         TTurnsCase{"StartingPositionByRowsThenColumns",
                    true,
                    {},
-                   0,
+                   ColorWhite,
                    {Step({2, 3}, {1, 4}), Step({2, 3}, {3, 4}), Step({4, 3}, {3, 4}),
                     Step({4, 3}, {5, 4}), Step({6, 3}, {5, 4}), Step({6, 3}, {7, 4}),
                     Step({8, 3}, {7, 4})}},
         TTurnsCase{"PromotionInTheMiddleOfACapture",
                    false,
                    {WhiteMan(5, 6), BlackMan(4, 7), BlackMan(2, 7), BlackMan(7, 4)},
-                   0,
+                   ColorWhite,
                    {Jumps({5, 6}, {{3, 8}, {1, 6}}), Jumps({5, 6}, {{3, 8}, {8, 3}})}},
         TTurnsCase{"TwoRoutesToTheSameCell",
                    false,
                    {WhiteMan(4, 3), BlackMan(3, 4), BlackMan(5, 4), BlackMan(3, 6), BlackMan(5, 6)},
-                   0,
+                   ColorWhite,
                    {Jumps({4, 3}, {{2, 5}, {4, 7}, {6, 5}, {4, 3}}),
                     Jumps({4, 3}, {{6, 5}, {4, 7}, {2, 5}, {4, 3}})}},
         // Capturing pieces in the order of GetCapturingDraughts: row 3 before row 5.
         TTurnsCase{"CapturingPiecesByRows",
                    false,
                    {WhiteMan(2, 5), WhiteMan(6, 3), BlackMan(7, 4), BlackMan(3, 6), WhiteMan(1, 2)},
-                   0,
+                   ColorWhite,
                    {Jumps({6, 3}, {{8, 5}}), Jumps({2, 5}, {{4, 7}})}},
         // The king takes (3,4) landing right behind it, then (6,7) from afar.
         TTurnsCase{"KingJumpsTwiceFromAfar",
                    false,
                    {WhiteKing(1, 2), BlackMan(3, 4), BlackMan(6, 7), BlackMan(8, 1)},
-                   0,
+                   ColorWhite,
                    {Jumps({1, 2}, {{4, 5}, {7, 8}})}},
-        TTurnsCase{"NoTurnWithoutAMove", false, {WhiteMan(1, 8), BlackMan(5, 6)}, 0, {}}),
+        TTurnsCase{"NoTurnWithoutAMove", false, {WhiteMan(1, 8), BlackMan(5, 6)}, ColorWhite, {}}),
     CaseName);
 
 struct TRefusedCase {

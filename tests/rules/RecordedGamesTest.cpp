@@ -33,7 +33,7 @@ struct TRecordedFacts {
     int Plies = 0, Captures = 0, Multi = 0, MaxTaken = 0;
     int Promotions = 0, MidCapturePromotions = 0, KingMoves = 0, KingCaptures = 0;
     int WhitePieces = 0, WhiteKings = 0, BlackPieces = 0, BlackKings = 0;
-    std::int32_t ToMove = 0;
+    std::int32_t ToMove = ColorWhite;
     int Legal = 0;
 
     friend bool operator==(const TRecordedFacts&, const TRecordedFacts&) = default;
@@ -174,7 +174,7 @@ struct TRules {
 struct TGridCell {
     bool Border = true;
     bool Occupied = false;
-    std::int32_t Color = 0;
+    std::int32_t Color = ColorWhite;
     bool King = false;
     bool Taken = false; // jumped in this turn, still standing under delayed removal
 };
@@ -188,7 +188,7 @@ TGrid GridOf(const TChessBoard& Board) {
             TGridCell& C = G[Row][Col];
             C.Border = false;
             if (const TDraught* P = Board.GetDraught(Col, Row))
-                C = {false, true, P->Color(), P->King() != 0, false};
+                C = {false, true, P->Color(), P->King() != DraughtMan, false};
         }
     return G;
 }
@@ -253,11 +253,12 @@ private:
         if (Rules.DelayedRemoval)
             Victim.Taken = true;
         else
-            Victim = {false, false, 0, false, false};
+            Victim = {false, false, ColorWhite, false, false};
         TGridCell& Piece = G[To.Row][To.Col];
         Piece = G[From.Row][From.Col];
-        G[From.Row][From.Col] = {false, false, 0, false, false};
-        if ((Piece.Color == 0 && To.Row == 8) || (Piece.Color == 1 && To.Row == 1))
+        G[From.Row][From.Col] = {false, false, ColorWhite, false, false};
+        if ((Piece.Color == ColorWhite && To.Row == 8) ||
+            (Piece.Color == ColorBlack && To.Row == 1))
             Piece.King = true; // at once, also when the capture goes on
         return G;
     }
@@ -369,7 +370,7 @@ TReplay Replay(const TRecordedGame& Game) {
     TRecordedFacts& F = R.Played;
     TChessBoard Board;
     Board.NewGame();
-    std::int32_t Color = 0;
+    std::int32_t Color = ColorWhite;
     for (std::size_t i = 0; i < Game.Moves.size(); ++i) {
         const TRecordedMove& Move = Game.Moves[i];
         const int Ply = static_cast<int>(i) + 1;
@@ -404,7 +405,7 @@ TReplay Replay(const TRecordedGame& Game) {
         }
 
         const TTurn& Turn = Matches.front();
-        const bool WasKing = Board.GetDraught(Turn.From.Col, Turn.From.Row)->King() != 0;
+        const bool WasKing = Board.GetDraught(Turn.From.Col, Turn.From.Row)->King() != DraughtMan;
         ++F.Plies;
         if (Turn.Capture) {
             ++F.Captures;
@@ -416,7 +417,7 @@ TReplay Replay(const TRecordedGame& Game) {
             ++F.KingMoves;
             F.KingCaptures += Turn.Capture;
         } else {
-            const std::int32_t FarRow = Color == 0 ? 8 : 1;
+            const std::int32_t FarRow = Color == ColorWhite ? 8 : 1;
             for (std::size_t j = 0; j < Turn.Path.size(); ++j)
                 if (Turn.Path[j].Row == FarRow) {
                     ++F.Promotions;
@@ -431,8 +432,8 @@ TReplay Replay(const TRecordedGame& Game) {
     for (std::int32_t Row = 1; Row <= 8; ++Row)
         for (std::int32_t Col = 1; Col <= 8; ++Col)
             if (const TDraught* P = Board.GetDraught(Col, Row)) {
-                (P->Color() == 0 ? F.WhitePieces : F.BlackPieces) += 1;
-                (P->Color() == 0 ? F.WhiteKings : F.BlackKings) += P->King();
+                (P->Color() == ColorWhite ? F.WhitePieces : F.BlackPieces) += 1;
+                (P->Color() == ColorWhite ? F.WhiteKings : F.BlackKings) += P->King();
             }
     F.ToMove = Color;
     F.Legal = StandardMoveCount(Board, Color);
@@ -444,7 +445,7 @@ void PrintTo(const TRecordedFacts& F, std::ostream* Out) {
          << F.MaxTaken << "); promotions " << F.Promotions << " (mid-capture "
          << F.MidCapturePromotions << "); king moves " << F.KingMoves << " (captures "
          << F.KingCaptures << "); end: W " << F.WhitePieces << " (" << F.WhiteKings << "K) B "
-         << F.BlackPieces << " (" << F.BlackKings << "K), " << (F.ToMove == 0 ? 'W' : 'B')
+         << F.BlackPieces << " (" << F.BlackKings << "K), " << (F.ToMove == ColorWhite ? 'W' : 'B')
          << " to move, " << F.Legal << " legal";
 }
 
@@ -491,22 +492,28 @@ const TPosition FromAfarThenOn{WhiteKing(1, 2), BlackMan(3, 4), BlackMan(6, 5)};
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordedMoveNotOnOffer,
     testing::Values(
-        TReasonCase{"TurnBackOverTheTakenPiece", TurnBack, 0, "c5:a7:e3", true, std::nullopt},
-        TReasonCase{"TwoSquaresAreMatchedByTheirEnds", TurnBack, 0, "c5:a7", true, std::nullopt},
-        TReasonCase{"JumpThenTurnBack", JumpThenTurnBack, 0, "e7:c5:a7:e3", true, std::nullopt},
-        TReasonCase{"StopBeforeTheTakenPiece", JumpThenTurnBack, 0, "e7:c5:a7", false,
+        TReasonCase{"TurnBackOverTheTakenPiece", TurnBack, ColorWhite, "c5:a7:e3", true,
+                    std::nullopt},
+        TReasonCase{"TwoSquaresAreMatchedByTheirEnds", TurnBack, ColorWhite, "c5:a7", true,
+                    std::nullopt},
+        TReasonCase{"JumpThenTurnBack", JumpThenTurnBack, ColorWhite, "e7:c5:a7:e3", true,
+                    std::nullopt},
+        TReasonCase{"StopBeforeTheTakenPiece", JumpThenTurnBack, ColorWhite, "e7:c5:a7", false,
                     TStopKind::TurkishStrike},
-        TReasonCase{"LandRightBehind", FromAfar, 0, "h2:e5", true, std::nullopt},
-        TReasonCase{"LandFartherBehind", FromAfar, 0, "h2:c7", false, TStopKind::FlyingLanding},
-        TReasonCase{"LandOnTheLastCellOfTheDiagonal", FromAfar, 0, "h2:b8", false,
+        TReasonCase{"LandRightBehind", FromAfar, ColorWhite, "h2:e5", true, std::nullopt},
+        TReasonCase{"LandFartherBehind", FromAfar, ColorWhite, "h2:c7", false,
                     TStopKind::FlyingLanding},
-        TReasonCase{"LandWhereItCanGoOn", FromAfarThenOn, 0, "h2:d6:a3", false,
+        TReasonCase{"LandOnTheLastCellOfTheDiagonal", FromAfar, ColorWhite, "h2:b8", false,
                     TStopKind::FlyingLanding},
-        TReasonCase{"LandWhereItCannotGoOn", FromAfarThenOn, 0, "h2:c7", false, std::nullopt},
-        TReasonCase{"StopRightBehind", FromAfarThenOn, 0, "h2:e5", true, std::nullopt},
-        TReasonCase{"JumpWithoutAVictim", FromAfar, 0, "h2:g1", false, std::nullopt},
-        TReasonCase{"QuietMoveWhileACaptureIsDue", FromAfar, 0, "h2-g1", false, std::nullopt},
-        TReasonCase{"WrongSideMoves", FromAfar, 1, "f4:h2", false, std::nullopt}),
+        TReasonCase{"LandWhereItCanGoOn", FromAfarThenOn, ColorWhite, "h2:d6:a3", false,
+                    TStopKind::FlyingLanding},
+        TReasonCase{"LandWhereItCannotGoOn", FromAfarThenOn, ColorWhite, "h2:c7", false,
+                    std::nullopt},
+        TReasonCase{"StopRightBehind", FromAfarThenOn, ColorWhite, "h2:e5", true, std::nullopt},
+        TReasonCase{"JumpWithoutAVictim", FromAfar, ColorWhite, "h2:g1", false, std::nullopt},
+        TReasonCase{"QuietMoveWhileACaptureIsDue", FromAfar, ColorWhite, "h2-g1", false,
+                    std::nullopt},
+        TReasonCase{"WrongSideMoves", FromAfar, ColorBlack, "f4:h2", false, std::nullopt}),
     CaseName);
 
 // ---- The games ----

@@ -1,6 +1,7 @@
 #include "RandomPlay.h"
 
 #include "Main.h"
+#include "QtTestSupport.h"
 #include "VChessBoard.h"
 
 #include <QAction>
@@ -24,13 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QString GameOverText = QStringLiteral("Игра закончена");
-const QString WinnerText[2] = {QStringLiteral("Победила команда \"Белых\""),
-                               QStringLiteral("Победила команда \"Черных\"")};
-const QString WinnerCaption[2] = {QStringLiteral("Победили Белые!"),
-                                  QStringLiteral("Победили Черные!")};
-const QString ColourName[2] = {QStringLiteral("Белые"), QStringLiteral("Черные")};
-
 // QTest adds the window's place on the screen to every point with int arithmetic; beyond this the
 // sum would wrap before the event is made.
 constexpr int FarLimit = INT_MAX - 20000;
@@ -45,10 +39,10 @@ int At(int Col, int Row) {
 char Code(const TDraught* D) {
     if (!D)
         return 0;
-    return D->Color() == 0 ? (D->King() ? 'W' : 'w') : (D->King() ? 'B' : 'b');
+    return CodeOf(D->Color(), D->King());
 }
 int ColourOf(char C) {
-    return C == 'w' || C == 'W' ? 0 : 1;
+    return C == 'w' || C == 'W' ? ColorWhite : ColorBlack;
 }
 bool IsMan(char C) {
     return C == 'w' || C == 'b';
@@ -57,7 +51,7 @@ char Crowned(char C) {
     return C == 'w' ? 'W' : C == 'b' ? 'B' : C;
 }
 bool IsFarRow(int Colour, int Row) {
-    return Row == (Colour == 0 ? 8 : 1);
+    return Row == (Colour == ColorWhite ? 8 : 1);
 }
 
 int CountOf(const std::array<char, 100>& Cells, int Colour) {
@@ -83,15 +77,12 @@ std::string Cell(int Col, int Row) {
 }
 
 std::string PositionText(const std::array<char, 100>& Cells) {
-    std::string Text;
+    TPosition Pieces;
     for (int Row = 0; Row <= 9; ++Row)
         for (int Col = 0; Col <= 9; ++Col)
-            if (char C = Cells[At(Col, Row)]) {
-                Text += Text.empty() ? "" : " ";
-                Text += C;
-                Text += std::to_string(Col) + std::to_string(Row);
-            }
-    return Text.empty() ? "empty" : Text;
+            if (char C = Cells[At(Col, Row)])
+                Pieces.push_back(PieceOf(C, Col, Row));
+    return Pieces.empty() ? "empty" : ::PositionText(Pieces);
 }
 
 std::string MarkText(std::uint64_t Bits) {
@@ -205,8 +196,8 @@ TVisualChessBoard& TRandomPlay::View() const {
 
 void TRandomPlay::Adopt() {
     const TWindowState S = Take();
-    Counts[0] = CountOf(S.Cells, 0);
-    Counts[1] = CountOf(S.Cells, 1);
+    Counts[ColorWhite] = CountOf(S.Cells, ColorWhite);
+    Counts[ColorBlack] = CountOf(S.Cells, ColorBlack);
 }
 
 // ---- Snapshots and checks ------------------------------------------------------------------
@@ -256,7 +247,7 @@ TWindowState TRandomPlay::Take() const {
     // Only cells on the board are asked of the model, which stops the program on any other.
     if (S.Selected && OnBoard(S.SelCol, S.SelRow) && S.Cells[At(S.SelCol, S.SelRow)])
         Board.FindMoves(S.SelCol, S.SelRow, S.Moves, S.Landings, S.Captured);
-    if (S.CurrentColor == 0 || S.CurrentColor == 1)
+    if (S.CurrentColor == ColorWhite || S.CurrentColor == ColorBlack)
         S.Capturing = Board.GetCapturingDraughts(S.CurrentColor);
     return S;
 }
@@ -282,11 +273,12 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
         FStarted = true;
         GameStartedAt = Clock;
         ++FTally.Starts;
-        Counts[0] = Counts[1] = 12;
+        Counts[ColorWhite] = Counts[ColorBlack] = 12;
         Expect(After.Cells == StartingCells(),
                "a start sets up the starting position, but it is " + PositionText(After.Cells));
         Expect(!After.Selected && !After.InCapture, "a start leaves nothing selected");
-        Expect(After.CurrentColor == 0 && After.LocalColor == 0, "white moves first");
+        Expect(After.CurrentColor == ColorWhite && After.LocalColor == ColorWhite,
+               "white moves first");
         Expect(NewBoxes == 0, "a start shows no box");
         Expect(Form.StartTime == Clock, "the game's clock starts at the moment of the start");
         break;
@@ -335,7 +327,7 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
 
     for (size_t i = FirstBox; i < Boxes.size(); ++i) {
         FTally.GameOverBoxes += Boxes[i].Text == GameOverText;
-        for (int Colour : {0, 1})
+        for (int Colour : {ColorWhite, ColorBlack})
             FTally.WinnerBoxes[Colour] += Boxes[i].Text == WinnerText[Colour];
     }
 
@@ -372,14 +364,14 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
     Expect(After.WhiteReadOnly == FRunning && After.BlackReadOnly == FRunning,
            "the names are read-only exactly while a game runs");
     if (FStarted)
-        Expect((After.CurrentColor == 0 || After.CurrentColor == 1) &&
+        Expect((After.CurrentColor == ColorWhite || After.CurrentColor == ColorBlack) &&
                    After.Turn == ColourName[After.CurrentColor],
                "the turn text " + Quoted(After.Turn) + " does not name the colour to move " +
                    std::to_string(After.CurrentColor));
     if (FRunning) {
         Expect(After.LocalGame && After.LocalColor == After.CurrentColor,
                "in a local game the mouse plays the colour to move");
-        Expect(CountOf(After.Cells, 0) > 0 && CountOf(After.Cells, 1) > 0 &&
+        Expect(CountOf(After.Cells, ColorWhite) > 0 && CountOf(After.Cells, ColorBlack) > 0 &&
                    View().Board->CanMove(After.CurrentColor),
                "the game goes on in a position that has ended it");
         if (After.Selected && !After.InCapture && After.Capturing && !After.Capturing->Empty())
@@ -407,11 +399,12 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
                    MarkText(After.Red) + ") are not the selected piece's targets (lime " +
                    MarkText(Lime) + ", red " + MarkText(Red) + ")");
     }
-    for (int Colour : {0, 1}) {
+    for (int Colour : {ColorWhite, ColorBlack}) {
         const int N = CountOf(After.Cells, Colour);
-        Expect(N <= Counts[Colour],
-               std::string(Colour ? "black" : "white") + " pieces rose in number from " +
-                   std::to_string(Counts[Colour]) + " to " + std::to_string(N));
+        Expect(N <= Counts[Colour], std::string(Colour == ColorBlack ? "black" : "white") +
+                                        " pieces rose in number from " +
+                                        std::to_string(Counts[Colour]) + " to " +
+                                        std::to_string(N));
         Counts[Colour] = N;
     }
     const int Side = std::min(After.PanelWidth, After.PanelHeight);
@@ -427,8 +420,9 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
 
 // A mouse event: either nothing moved and only the selection followed the rules, or the piece
 // selected before it made exactly one legal step onto the event's cell.
-void TRandomPlay::CheckStep(const TWindowState& Before, const TEvent& Event, const TWindowState& After,
-                            size_t FirstBox, std::vector<std::string>& Problems) {
+void TRandomPlay::CheckStep(const TWindowState& Before, const TEvent& Event,
+                            const TWindowState& After, size_t FirstBox,
+                            std::vector<std::string>& Problems) {
     auto Expect = [&Problems](bool Holds, const std::string& Rule) {
         if (!Holds)
             Problems.push_back(Rule);
@@ -547,14 +541,14 @@ void TRandomPlay::CheckStep(const TWindowState& Before, const TEvent& Event, con
     FTally.Promotions += Promotes;
 
     // The end of the game: the side to move that cannot move, or has no piece, has lost.
-    const int White = CountOf(After.Cells, 0);
-    const int Black = CountOf(After.Cells, 1);
+    const int White = CountOf(After.Cells, ColorWhite);
+    const int Black = CountOf(After.Cells, ColorBlack);
     int Winner = -1;
     if (White == 0)
-        Winner = 1;
+        Winner = ColorBlack;
     if (Black == 0)
-        Winner = 0;
-    if ((After.CurrentColor == 0 || After.CurrentColor == 1) &&
+        Winner = ColorWhite;
+    if ((After.CurrentColor == ColorWhite || After.CurrentColor == ColorBlack) &&
         !View().Board->CanMove(After.CurrentColor))
         Winner = 1 - After.CurrentColor;
     if (Winner < 0) {
@@ -566,10 +560,10 @@ void TRandomPlay::CheckStep(const TWindowState& Before, const TEvent& Event, con
                Boxes[FirstBox + 1].Text == WinnerText[Winner] &&
                Boxes[FirstBox + 1].Caption == WinnerCaption[Winner],
            std::string("the end of the game shows \"Игра закончена\" and then that ") +
-               (Winner ? "black" : "white") + " has won");
+               (Winner == ColorBlack ? "black" : "white") + " has won");
     FRunning = false;
     const int Loser = 1 - Winner;
-    const TEnding Ending = (Loser == 0 ? White : Black) == 0 ? EndTaken : EndBlocked;
+    const TEnding Ending = (Loser == ColorWhite ? White : Black) == 0 ? EndTaken : EndBlocked;
     if (InWholeGame)
         ++FTally.Ended[Winner][Ending];
     else
@@ -786,7 +780,7 @@ QPoint TRandomPlay::PointInCell(int Col, int Row) {
     switch (Below(4)) {
     case 0:
     case 1:
-        return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+        return CellCentre(View(), Col, Row);
     case 2:
         return {Between(R.Left, R.Right), Between(R.Top, R.Bottom)};
     default: {

@@ -9,8 +9,7 @@
 #include "RandomPlay.h"
 
 #include "Main.h"
-#include "Startup.h"
-#include "TestSupport.h"
+#include "QtTestSupport.h"
 #include "VChessBoard.h"
 
 #include <QApplication>
@@ -80,12 +79,13 @@ TEST(Soak, RandomPlayKeepsTheRulesOfTheGame) {
                 T.Events, T.GameEvents, T.Steps, T.Jumps, T.Continued, T.Promotions, T.Turns);
     std::printf("whole games ended %d: white won by taking %d, by blocking %d; black won by "
                 "taking %d, by blocking %d; cut after %d turns %d; ended by noise %d\n",
-                T.EndedGames(), T.Ended[0][EndTaken], T.Ended[0][EndBlocked], T.Ended[1][EndTaken],
-                T.Ended[1][EndBlocked], MaxTurns, T.Cut, T.EndedInNoise);
+                T.EndedGames(), T.Ended[ColorWhite][EndTaken], T.Ended[ColorWhite][EndBlocked],
+                T.Ended[ColorBlack][EndTaken], T.Ended[ColorBlack][EndBlocked], MaxTurns, T.Cut,
+                T.EndedInNoise);
     std::printf("boxes: game over %lld, white won %lld, black won %lld; starts %lld, cancels "
                 "%lld, resizes %lld (%lld under 24 px, %lld over 1223 px), ticks %lld; %.1f s\n",
-                T.GameOverBoxes, T.WinnerBoxes[0], T.WinnerBoxes[1], T.Starts, T.Cancels, T.Resizes,
-                T.TinyPanels, T.HugePanels, T.Ticks, Seconds);
+                T.GameOverBoxes, T.WinnerBoxes[ColorWhite], T.WinnerBoxes[ColorBlack], T.Starts,
+                T.Cancels, T.Resizes, T.TinyPanels, T.HugePanels, T.Ticks, Seconds);
     ASSERT_TRUE(Problem.empty()) << Problem;
 
     // A run that never got there has proved nothing about it.
@@ -94,13 +94,13 @@ TEST(Soak, RandomPlayKeepsTheRulesOfTheGame) {
     EXPECT_GT(T.Promotions, 0) << "no man was crowned";
     EXPECT_GT(T.TinyPanels, 0) << "the board panel was never under 24 pixels";
     EXPECT_GT(T.HugePanels, 0) << "the board panel was never over 1223 pixels";
-    EXPECT_GT(T.WinnerBoxes[0], 0) << "white never won";
-    EXPECT_GT(T.WinnerBoxes[1], 0) << "black never won";
+    EXPECT_GT(T.WinnerBoxes[ColorWhite], 0) << "white never won";
+    EXPECT_GT(T.WinnerBoxes[ColorBlack], 0) << "black never won";
     if (Options.EveryEnding) {
-        for (int Winner : {0, 1})
+        for (int Winner : {ColorWhite, ColorBlack})
             for (TEnding Ending : {EndTaken, EndBlocked}) {
                 EXPECT_GT(T.Ended[Winner][Ending], 0)
-                    << (Winner ? "black" : "white") << " never won a whole game "
+                    << (Winner == ColorBlack ? "black" : "white") << " never won a whole game "
                     << (Ending == EndTaken ? "by taking every piece" : "by leaving no move");
             }
     }
@@ -136,10 +136,11 @@ std::vector<TEvent> Events(TfmCheckers& Form, const std::string& Text) {
         } else if (A == "X") {
             E.Action = TAction::Cancel;
         } else {
-            const TRect R = Form.VisualBoard->GetCellRect(A[1] - '0', A[2] - '0');
-            E.X = (R.Left + R.Right) / 2;
-            E.Y = (R.Top + R.Bottom) / 2;
-            switch (A[0]) {
+            const TMouseStep S = ParseMouseStep(A);
+            const QPoint P = CellCentre(*Form.VisualBoard, S.Col, S.Row);
+            E.X = P.x();
+            E.Y = P.y();
+            switch (S.Action) {
             case 'D':
                 E.Action = TAction::Press;
                 break;
@@ -212,39 +213,37 @@ TEST_P(Checks, CatchTheFault) {
     EXPECT_NE(Report.find("key 1, event"), std::string::npos) << Report;
 }
 
-QPoint CentreOf(TfmCheckers& Form, int Col, int Row) {
-    const TRect R = Form.VisualBoard->GetCellRect(Col, Row);
-    return {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Faults, Checks,
     ::testing::Values(
         // Where pieces stand.
-        TBreak{"PieceOnACellOfEqualParity", "", "", "T",
-               [](TfmCheckers& F) { F.VisualBoard->Board->AddDraught(4, 4, 0, 0); },
-               "on a cell of equal parity (4, 4)"},
+        TBreak{
+            "PieceOnACellOfEqualParity", "", "", "T",
+            [](TfmCheckers& F) { F.VisualBoard->Board->AddDraught(4, 4, ColorWhite, DraughtMan); },
+            "on a cell of equal parity (4, 4)"},
         TBreak{"PieceOnTheBorder", "", "", "T",
                [](TfmCheckers& F) {
-                   auto Old = F.VisualBoard->Board->SetDraught(0, 5, std::make_unique<TDraught>(1));
+                   auto Old = F.VisualBoard->Board->SetDraught(
+                       0, 5, std::make_unique<TDraught>(ColorBlack));
                    (void)Old;
                },
                "on the border at (0, 5)"},
         TBreak{"WhiteManOnItsFarRow", "", "", "T",
                [](TfmCheckers& F) {
                    F.VisualBoard->Board->RemoveDraught(1, 8);
-                   F.VisualBoard->Board->AddDraught(1, 8, 0, 0);
+                   F.VisualBoard->Board->AddDraught(1, 8, ColorWhite, DraughtMan);
                },
                "a man stands on its far row at (1, 8)"},
         TBreak{"BlackManOnItsFarRow", "", "", "T",
                [](TfmCheckers& F) {
                    F.VisualBoard->Board->RemoveDraught(2, 1);
-                   F.VisualBoard->Board->AddDraught(2, 1, 1, 0);
+                   F.VisualBoard->Board->AddDraught(2, 1, ColorBlack, DraughtMan);
                },
                "a man stands on its far row at (2, 1)"},
-        TBreak{"PiecesRiseInNumber", "", "", "T",
-               [](TfmCheckers& F) { F.VisualBoard->Board->AddDraught(4, 5, 1, 0); },
-               "black pieces rose in number from 12 to 13"},
+        TBreak{
+            "PiecesRiseInNumber", "", "", "T",
+            [](TfmCheckers& F) { F.VisualBoard->Board->AddDraught(4, 5, ColorBlack, DraughtMan); },
+            "black pieces rose in number from 12 to 13"},
         // The selection and the capture sequence.
         TBreak{"SelectionOfAnEmptyCell", "", "", "T",
                [](TfmCheckers& F) { F.Selected = true, F.SelCol = 4, F.SelRow = 5; },
@@ -267,9 +266,10 @@ INSTANTIATE_TEST_SUITE_P(
                [](TfmCheckers& F) { F.Selected = false; },
                "a press on an empty cell or an enemy piece changed the selection"},
         // Steps.
-        TBreak{"JumpedPieceStays", "w45 w12 b34 b54 b87", "D45", "U23",
-               [](TfmCheckers& F) { F.VisualBoard->Board->AddDraught(3, 4, 1, 0); },
-               "the step onto (2, 3) left"},
+        TBreak{
+            "JumpedPieceStays", "w45 w12 b34 b54 b87", "D45", "U23",
+            [](TfmCheckers& F) { F.VisualBoard->Board->AddDraught(3, 4, ColorBlack, DraughtMan); },
+            "the step onto (2, 3) left"},
         TBreak{"QuietMoveOfAPieceThatMustCapture", "w45 w12 b34 b54 b87", "D45", "U56",
                [](TfmCheckers& F) {
                    (void)F.VisualBoard->Board->MoveDraught(4, 5, 5, 6);
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "the step onto (5, 6) is none of the landings of the piece on (4, 5)"},
         TBreak{"ManNotCrowned", "w56 b67 b34 b87", "D56", "U78",
-               [](TfmCheckers& F) { F.VisualBoard->Board->GetDraught(7, 8)->SetKing(0); },
+               [](TfmCheckers& F) { F.VisualBoard->Board->GetDraught(7, 8)->SetKing(DraughtMan); },
                "a man stands on its far row at (7, 8)"},
         TBreak{"TurnDoesNotPass", "", "D23", "U34", [](TfmCheckers& F) { F.NextTurn(); },
                "the turn did not pass after the step"},
@@ -301,18 +301,19 @@ INSTANTIATE_TEST_SUITE_P(
                [](TfmCheckers& F) { F.VisualBoard->MarkMove(3, 6); },
                "the marks on screen (lime 36, red 23 63)"},
         // The end of the game and the boxes.
-        TBreak{"GameGoesOnWhenBlocked", "w12 b23", "", "T",
-               [](TfmCheckers& F) { F.VisualBoard->Board->AddDraught(3, 4, 1, 0); },
-               "the game goes on in a position that has ended it"},
+        TBreak{
+            "GameGoesOnWhenBlocked", "w12 b23", "", "T",
+            [](TfmCheckers& F) { F.VisualBoard->Board->AddDraught(3, 4, ColorBlack, DraughtMan); },
+            "the game goes on in a position that has ended it"},
         TBreak{
             "WrongBoxesAtTheEnd", "w45 w12 b34", "D45", "U23",
-            [](TfmCheckers& F) { F.MessageBox("Победила команда \"Черных\"", "Победили Черные!"); },
+            [](TfmCheckers& F) { F.MessageBox(WinnerText[ColorBlack], WinnerCaption[ColorBlack]); },
             "the end of the game shows \"Игра закончена\" and then that white has won"},
         TBreak{"BoxWithoutAMove", "", "", "D23",
-               [](TfmCheckers& F) { F.MessageBox("Игра закончена", "Игра закончена"); },
+               [](TfmCheckers& F) { F.MessageBox(GameOverText, GameOverText); },
                "a box came without a move"},
         TBreak{"CancelWithASecondBox", "", "D23", "X",
-               [](TfmCheckers& F) { F.MessageBox("Игра закончена", "Игра закончена"); },
+               [](TfmCheckers& F) { F.MessageBox(GameOverText, GameOverText); },
                "a cancel shows exactly the box"},
         TBreak{"CancelThatMovesAPiece", "", "", "X",
                [](TfmCheckers& F) { (void)F.VisualBoard->Board->MoveDraught(2, 3, 3, 4); },
@@ -326,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                "the board is disabled during a game"},
         TBreak{"DisabledBoardThatReacts", "", "X", "D23",
                [](TfmCheckers& F) {
-                   const QPoint P = CentreOf(F, 2, 3);
+                   const QPoint P = CellCentre(*F.VisualBoard, 2, 3);
                    F.BoardMouseDown(Qt::LeftButton, {}, P.x(), P.y());
                },
                "the disabled board reacted to the mouse"},
@@ -348,21 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
                [](TfmCheckers& F) { F.VisualBoard->setGeometry(8, 8, 100, 100); },
                "the board does not fit its"}));
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // No display is needed, also when the test list is read at build time.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform says this at every resize; thousands of them would bury a report.
-    static const QtMessageHandler Default = qInstallMessageHandler(
-        [](QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
-            if (Message != QLatin1String("This plugin does not support propagateSizeHints()"))
-                Default(Type, Context, Message);
-        });
-    QApplication Application(argc, argv);
-    SetUpApplication();
-    ::testing::InitGoogleTest(&argc, argv);
+// The soak's own options, after the test framework's and Qt's.
+int ReadOptions(int argc, char** argv) {
     auto Number = [](const char* Text, const char* Name) {
         char* End = nullptr;
         const unsigned long long N = std::strtoull(Text, &End, 10);
@@ -396,5 +384,11 @@ int main(int argc, char** argv) {
         Options.Games = static_cast<int>(Number(V.constData(), "ZARVEL_SOAK_GAMES"));
     if (const QByteArray V = qgetenv("ZARVEL_SOAK_KEY"); !V.isEmpty())
         Options.Key = Number(V.constData(), "ZARVEL_SOAK_KEY");
-    return RUN_ALL_TESTS();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunWindowTests(argc, argv, ReadOptions);
 }

@@ -5,6 +5,7 @@
 
 #include "Draughts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ostream>
@@ -13,36 +14,71 @@
 #include <vector>
 
 struct TPiece {
-    std::int32_t Color; // 0 white, 1 black
-    std::int32_t King;  // 0 man, 1 king
+    std::int32_t Color; // ColorWhite or ColorBlack
+    std::int32_t King;  // DraughtMan or DraughtKing
     std::int32_t Col;
     std::int32_t Row;
 };
 
 constexpr TPiece WhiteMan(std::int32_t Col, std::int32_t Row) {
-    return {0, 0, Col, Row};
+    return {ColorWhite, DraughtMan, Col, Row};
 }
 constexpr TPiece BlackMan(std::int32_t Col, std::int32_t Row) {
-    return {1, 0, Col, Row};
+    return {ColorBlack, DraughtMan, Col, Row};
 }
 constexpr TPiece WhiteKing(std::int32_t Col, std::int32_t Row) {
-    return {0, 1, Col, Row};
+    return {ColorWhite, DraughtKing, Col, Row};
 }
 constexpr TPiece BlackKing(std::int32_t Col, std::int32_t Row) {
-    return {1, 1, Col, Row};
+    return {ColorBlack, DraughtKing, Col, Row};
 }
 
 using TPosition = std::vector<TPiece>;
 
-// A position written as tokens "w23": colour and kind (w white man, W white king, b, B black),
-// then column and row.
+// A position is written as tokens "w23": colour and kind (w white man, W white king, b, B
+// black), then column and row.
+constexpr char CodeOf(std::int32_t Color, std::int32_t King) {
+    if (Color == ColorWhite)
+        return King != DraughtMan ? 'W' : 'w';
+    return King != DraughtMan ? 'B' : 'b';
+}
+
+constexpr TPiece PieceOf(char Code, std::int32_t Col, std::int32_t Row) {
+    return {Code == 'b' || Code == 'B' ? ColorBlack : ColorWhite,
+            Code == 'W' || Code == 'B' ? DraughtKing : DraughtMan, Col, Row};
+}
+
 inline TPosition ParsePosition(const std::string& Text) {
     TPosition Pieces;
     std::istringstream In(Text);
     for (std::string T; In >> T;)
-        Pieces.push_back(
-            {T[0] == 'b' || T[0] == 'B', T[0] == 'W' || T[0] == 'B', T[1] - '0', T[2] - '0'});
+        Pieces.push_back(PieceOf(T[0], T[1] - '0', T[2] - '0'));
     return Pieces;
+}
+
+// The tokens row by row from the bottom, by column within a row, whatever the order given.
+inline std::string PositionText(TPosition Pieces) {
+    std::stable_sort(Pieces.begin(), Pieces.end(), [](const TPiece& A, const TPiece& B) {
+        return A.Row != B.Row ? A.Row < B.Row : A.Col < B.Col;
+    });
+    std::string Text;
+    for (const TPiece& P : Pieces) {
+        if (!Text.empty())
+            Text += ' ';
+        Text += CodeOf(P.Color, P.King);
+        Text += std::to_string(P.Col) + std::to_string(P.Row);
+    }
+    return Text;
+}
+
+// The pieces on the playing area.
+inline std::string PositionOf(const TChessBoard& Board) {
+    TPosition Pieces;
+    for (std::int32_t Row = 1; Row <= 8; ++Row)
+        for (std::int32_t Col = 1; Col <= 8; ++Col)
+            if (const TDraught* D = Board.GetDraught(Col, Row))
+                Pieces.push_back({D->Color(), D->King(), Col, Row});
+    return PositionText(Pieces);
 }
 
 // Places the pieces with AddDraught, so a man set on its far row stays a man.
@@ -67,8 +103,8 @@ void SetUpBoard(TChessBoard& Board, const Case& C) {
 // What a cell shows: empty, or a piece's colour, kind and quiet-move directions.
 struct TCellView {
     bool Occupied = false;
-    std::int32_t Color = 0;
-    std::int32_t King = 0;
+    std::int32_t Color = ColorWhite;
+    std::int32_t King = DraughtMan;
     TDirections Directions;
 
     friend bool operator==(const TCellView&, const TCellView&) = default;
@@ -115,8 +151,9 @@ inline void PrintTo(const TSnapshot& S, std::ostream* Out) {
     for (std::int32_t Row = 0; Row <= 9; ++Row)
         for (std::int32_t Col = 0; Col <= 9; ++Col)
             if (const TCellView& C = S[Row][Col]; C.Occupied)
-                *Out << (C.Color == 0 ? " white " : " black ") << (C.King ? "king" : "man") << " ("
-                     << Col << ", " << Row << ')';
+                *Out << (C.Color == ColorWhite ? " white " : " black ")
+                     << (C.King != DraughtMan ? "king" : "man") << " (" << Col << ", " << Row
+                     << ')';
 }
 
 // Each instance of a table is named after its case.

@@ -2,8 +2,7 @@
 // widget shows of that surface, and the mouse signals it passes on.
 #include "VChessBoard.h"
 
-#include "ScaledScreen.h"
-#include "TestSupport.h"
+#include "QtTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -296,7 +295,7 @@ TEST(Surface, ZeroSizeViewDrawsNothingUntilItHasAnArea) {
         TView V(Size.width(), Size.height());
         V.View.Board->NewGame();
         V.View.Refresh();
-        V.View.DrawDraught(2, 1, 0, 1);
+        V.View.DrawDraught(2, 1, ColorWhite, DraughtKing);
         V.View.MarkMove(2, 1);
         V.View.MarkCapture(2, 1);
         V.View.ShowMoves(TBoardPosList{{2, 1}}, TBoardPosList{{3, 2}});
@@ -384,7 +383,7 @@ TEST(BoardPixels, RefreshDrawsThePiecesOfTheModel) {
             const TRect R = V.View.GetCellRect(Col, Row);
             const TRect Disc{R.Left + 5, R.Top + 5, R.Right - 5, R.Bottom - 5};
             const QPoint Left = Extremes(Disc)[0];
-            const QPoint Centre((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+            const QPoint Centre = CellCentre(V.View, Col, Row);
             const bool Piece = CellColor(Col, Row) == White && (Row <= 3 || Row >= 6);
             if (Piece) {
                 EXPECT_EQ(At(S, Left.x(), Left.y()), Silver);
@@ -472,14 +471,15 @@ TEST_P(PiecePixels, DiscAndRingSitWhereTheCellSays) {
     EXPECT_EQ(At(S, 100, 468), Black);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pieces, PiecePixels,
-                         testing::Values(TPieceCase{"WhiteMan", 0, 0, White, false},
-                                         TPieceCase{"BlackMan", 1, 0, Black, false},
-                                         TPieceCase{"WhiteKing", 0, 1, White, true},
-                                         TPieceCase{"BlackKing", 1, 1, Black, true},
-                                         TPieceCase{"AnyOtherColourIsBlack", 7, 0, Black, false},
-                                         TPieceCase{"OnlyKingFlagOneRings", 0, 2, White, false}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PiecePixels,
+    testing::Values(TPieceCase{"WhiteMan", ColorWhite, DraughtMan, White, false},
+                    TPieceCase{"BlackMan", ColorBlack, DraughtMan, Black, false},
+                    TPieceCase{"WhiteKing", ColorWhite, DraughtKing, White, true},
+                    TPieceCase{"BlackKing", ColorBlack, DraughtKing, Black, true},
+                    TPieceCase{"AnyOtherColourIsBlack", 7, DraughtMan, Black, false},
+                    TPieceCase{"OnlyKingFlagOneRings", ColorWhite, 2, White, false}),
+    CaseName);
 
 // ---------------------------------------------------------------------------------------------
 // Marks
@@ -594,6 +594,53 @@ TEST(Marks, ShowMovesMarksEveryEntryOfBothLists) {
             if (!Lime && !Red) {
                 EXPECT_EQ(DevicePixels(S, R), DevicePixels(Before, R));
             }
+        }
+}
+
+namespace {
+// The longest run of device pixels of a colour in Image that steps by (DX, DY).
+int LongestRun(const QImage& Image, TRgb Colour, int DX, int DY) {
+    const auto Is = [&](int X, int Y) {
+        return Image.rect().contains(X, Y) && ToRgb(Image.pixel(X, Y)) == Colour;
+    };
+    int Longest = 0;
+    for (int Y = 0; Y < Image.height(); ++Y)
+        for (int X = 0; X < Image.width(); ++X)
+            if (Is(X, Y) && !Is(X - DX, Y - DY)) {
+                int Run = 1;
+                while (Is(X + Run * DX, Y + Run * DY))
+                    ++Run;
+                Longest = std::max(Longest, Run);
+            }
+    return Longest;
+}
+} // namespace
+
+// The hatch of either mark is a cross of diagonal lines, whatever the cell size and the screen's
+// ratio: inside the ring its colour runs far along both diagonals, and straight across or down
+// no further than where two lines cross. Upright lines, or one diagonal alone, make another
+// mark that the other tests of the marks would still take for a hatch.
+TEST(Marks, HatchIsMadeOfBothDiagonalsOnly) {
+    using TMark = void (TVisualChessBoard::*)(int, int);
+    const std::pair<TMark, TRgb> Marks[] = {{&TVisualChessBoard::MarkMove, Lime},
+                                            {&TVisualChessBoard::MarkCapture, Red}};
+    for (int Size : {536, 1200, 203})
+        for (const auto& [Mark, Colour] : Marks) {
+            SCOPED_TRACE(std::to_string(Size) + " view, " + testing::PrintToString(Colour));
+            TView V(Size, Size);
+            V.View.Refresh();
+            (V.View.*Mark)(2, 1);
+            // The square inscribed in the ring, two pixels clear of it.
+            const TRect Cell = V.View.GetCellRect(2, 1);
+            const int Half = int((Cell.Right - Cell.Left - 10) / 2 / std::sqrt(2.0)) - 2;
+            const QPoint C = CellCentre(V.View, 2, 1);
+            const QImage Inside = DevicePixels(
+                V.View.Surface(), {C.x() - Half, C.y() - Half, C.x() + Half, C.y() + Half});
+            const int Crossing = qCeil(3 * V.View.Surface().devicePixelRatio()) - 1;
+            EXPECT_LE(LongestRun(Inside, Colour, 1, 0), Crossing) << "a run across";
+            EXPECT_LE(LongestRun(Inside, Colour, 0, 1), Crossing) << "a run down";
+            EXPECT_GE(LongestRun(Inside, Colour, 1, 1), Inside.width() / 2) << "down to the right";
+            EXPECT_GE(LongestRun(Inside, Colour, 1, -1), Inside.width() / 2) << "up to the right";
         }
 }
 
@@ -717,24 +764,17 @@ TEST_P(ShownAnew, DrawingSchedulesAPaint) {
     V.View.Refresh();
     QCoreApplication::processEvents();
 
-    struct TPaintCounter : QObject {
-        int Paints = 0;
-        bool eventFilter(QObject*, QEvent* Event) override {
-            Paints += Event->type() == QEvent::Paint;
-            return false;
-        }
-    } Counter;
-    V.View.installEventFilter(&Counter);
+    TPaintWatch Watch(V.View);
     GetParam().Draw(V.View);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Counter.Paints > 0; }));
-    V.View.removeEventFilter(&Counter);
+    EXPECT_TRUE(Watch.WaitForPaint());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, ShownAnew,
     testing::Values(TDrawCase{"Refresh", [](TVisualChessBoard& V) { V.Refresh(); }},
-                    TDrawCase{"DrawDraught",
-                              [](TVisualChessBoard& V) { V.DrawDraught(2, 1, 1, 1); }},
+                    TDrawCase{
+                        "DrawDraught",
+                        [](TVisualChessBoard& V) { V.DrawDraught(2, 1, ColorBlack, DraughtKing); }},
                     TDrawCase{"MarkMove", [](TVisualChessBoard& V) { V.MarkMove(2, 1); }},
                     TDrawCase{"MarkCapture", [](TVisualChessBoard& V) { V.MarkCapture(2, 1); }},
                     TDrawCase{"ShowMoves",
@@ -750,18 +790,13 @@ TEST(Shown, ShowMovesRepaintsOnlyTheMarkedCells) {
     V.View.Refresh();
     QCoreApplication::processEvents();
 
-    struct TPaintRecorder : QObject {
-        QRegion Painted;
-        bool eventFilter(QObject*, QEvent* Event) override {
-            if (Event->type() == QEvent::Paint)
-                Painted += static_cast<QPaintEvent*>(Event)->region();
-            return false;
-        }
-    } Recorder;
-    V.View.installEventFilter(&Recorder);
-    V.View.ShowMoves(TBoardPosList{{1, 4}, {3, 4}}, std::nullopt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Recorder.Painted.isEmpty(); }));
-    V.View.removeEventFilter(&Recorder);
+    QRegion Painted;
+    {
+        TPaintWatch Watch(V.View);
+        V.View.ShowMoves(TBoardPosList{{1, 4}, {3, 4}}, std::nullopt);
+        EXPECT_TRUE(Watch.WaitForPaint());
+        Painted = Watch.Painted;
+    }
 
     QRegion Cells;
     QRegion Around; // a pixel more, where a fractional ratio rounds outward
@@ -769,8 +804,8 @@ TEST(Shown, ShowMovesRepaintsOnlyTheMarkedCells) {
         Cells += QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
         Around += QRect(R.Left - 1, R.Top - 1, R.Right - R.Left + 2, R.Bottom - R.Top + 2);
     }
-    EXPECT_TRUE((Cells - Recorder.Painted).isEmpty());
-    EXPECT_TRUE((Recorder.Painted - Around).isEmpty());
+    EXPECT_TRUE((Cells - Painted).isEmpty());
+    EXPECT_TRUE((Painted - Around).isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
 
     // A white king on (3, 2) facing a black man on (4, 3): one landing, on (5, 4).
     View.Board->Clear();
-    View.Board->AddDraught(3, 2, 0, 1);
-    View.Board->AddDraught(4, 3, 1, 0);
-    View.Board->AddDraught(5, 8, 1, 1);
+    View.Board->AddDraught(3, 2, ColorWhite, DraughtKing);
+    View.Board->AddDraught(4, 3, ColorBlack, DraughtMan);
+    View.Board->AddDraught(5, 8, ColorBlack, DraughtKing);
     View.Refresh();
     View.Board->FindMoves(3, 2, Moves, Landings, Captured);
     View.ShowMoves(std::nullopt, Landings);
