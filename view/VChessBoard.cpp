@@ -69,9 +69,9 @@ void PaintDisc(QPainter& Canvas, const TRect& Cell, int X, int Y, const QPen& Pe
 
 void PaintDraught(QPainter& Canvas, const TRect& Cell, int Color, int King) {
     const QPen Pen(clSilver, 3, Qt::SolidLine);
-    const QBrush Fill(Color == 0 ? clWhite : clBlack, Qt::SolidPattern);
+    const QBrush Fill(Color == ColorWhite ? clWhite : clBlack, Qt::SolidPattern);
     PaintDisc(Canvas, Cell, 5, 5, Pen, Fill, true);
-    if (King == 1) {
+    if (King == DraughtKing) {
         // The ring's inset comes from the cell, not from the disc.
         PaintDisc(Canvas, Cell, (Cell.Right - Cell.Left) / 4, (Cell.Bottom - Cell.Top) / 4, Pen,
                   Fill, true);
@@ -129,7 +129,8 @@ void TVisualChessBoard::DrawCell(QPainter& Canvas, int Col, int Row) {
     if (WholeDevicePixels()) {
         Canvas.drawImage(QPoint(R.Left, R.Top),
                          Tile(TCellTile{R.Right - R.Left, R.Bottom - R.Top, Black,
-                                        Draught->Color() == 0 ? 0 : 1, Draught->King() == 1}));
+                                        Draught->Color() == ColorWhite ? ColorWhite : ColorBlack,
+                                        Draught->King() == DraughtKing}));
         return;
     }
     Canvas.save();
@@ -152,7 +153,7 @@ const QImage& TVisualChessBoard::Tile(const TCellTile& Key) {
         QPainter Canvas(&It->second);
         const TRect Cell{0, 0, Key.Width, Key.Height};
         PaintCell(Canvas, Cell, Key.BlackCell);
-        PaintDraught(Canvas, Cell, Key.Color, Key.King ? 1 : 0);
+        PaintDraught(Canvas, Cell, Key.Color, Key.King ? DraughtKing : DraughtMan);
     }
     return It->second;
 }

@@ -63,7 +63,7 @@ private:
         int Width;
         int Height;
         bool BlackCell;
-        int Color; // 0 white, 1 any other
+        int Color; // ColorWhite, or ColorBlack for any other
         bool King;
 
         friend auto operator<=>(const TCellTile&, const TCellTile&) = default;
