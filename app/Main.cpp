@@ -24,12 +24,6 @@ bool OnPlayingArea(int Col, int Row) {
     return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
 }
 
-void ShowInformation(QWidget* Owner, const QString& Text, const QString& Caption) {
-    QMessageBox Box(QMessageBox::Information, Caption, Text, QMessageBox::Ok, Owner);
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.exec();
-}
-
 // The line of text that AlignVCenter centres runs from the font's ascent to its descent, which
 // leaves the capitals off the middle by a font's whim; the eye wants the capitals centred. The
 // shift goes into the top indent of a top-aligned text: contents margins would move the frame,
@@ -61,7 +55,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     connect(miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
 
     MessageBox = [this](const QString& Text, const QString& Caption) {
-        ShowInformation(this, Text, Caption);
+        QMessageBox::information(this, Caption, Text);
     };
     Now = [] { return TClock::now(); };
 
