@@ -291,9 +291,9 @@ const QImage& TVisualChessBoard::Surface() {
 void TVisualChessBoard::paintEvent(QPaintEvent* Event) {
     QPainter Screen(this);
     const qreal Ratio = FSurface.devicePixelRatio();
-    const QRegion Beyond =
-        Event->region() - QRect(QPoint(0, 0), FSurface.deviceIndependentSize().toSize());
-    for (const QRect& R : Event->region() - Beyond)
+    const QRect Drawn(QPoint(0, 0), FSurface.deviceIndependentSize().toSize());
+    const QRegion Beyond = Event->region() - Drawn;
+    for (const QRect& R : Event->region() & Drawn)
         Screen.drawImage(
             R, FSurface,
             QRectF(R.x() * Ratio, R.y() * Ratio, R.width() * Ratio, R.height() * Ratio));
