@@ -101,6 +101,10 @@ TVisualChessBoard::TVisualChessBoard(QWidget* Owner)
 TVisualChessBoard::~TVisualChessBoard() = default;
 
 void TVisualChessBoard::Refresh() {
+    // The whole board is drawn anew here, so a view that has grown past its surface gets a new
+    // one at its size.
+    if (FSurface.deviceIndependentSize().toSize().boundedTo(size()) != size())
+        FSurface = QImage();
     if (!MakeSurface())
         return;
     {
@@ -272,8 +276,7 @@ bool TVisualChessBoard::MakeSurface() {
     if (width() <= 0 || height() <= 0)
         return false;
     // Device pixels keep the board crisp on a dense screen; the painter's scale keeps every
-    // coordinate in logical pixels. The size is fixed from here on: a later, larger view
-    // shows the board cut off.
+    // coordinate in logical pixels.
     const qreal Ratio = devicePixelRatioF();
     FSurface = QImage(qCeil(width() * Ratio), qCeil(height() * Ratio), QImage::Format_RGB32);
     FSurface.setDevicePixelRatio(Ratio);
