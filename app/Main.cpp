@@ -17,17 +17,11 @@ namespace {
 
 const QString GameOverText = QStringLiteral("Игра закончена");
 
-// The view's surface is made at this size and keeps it: a larger board would be cut.
-constexpr int SurfaceSide = 1200;
+// The largest board drawn; a larger panel shows its own colour around it.
+constexpr int MaxBoardSide = 1200;
 
 bool OnPlayingArea(int Col, int Row) {
     return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
-}
-
-void ShowInformation(QWidget* Owner, const QString& Text, const QString& Caption) {
-    QMessageBox Box(QMessageBox::Information, Caption, Text, QMessageBox::Ok, Owner);
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.exec();
 }
 
 // The line of text that AlignVCenter centres runs from the font's ascent to its descent, which
@@ -61,7 +55,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     connect(miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
 
     MessageBox = [this](const QString& Text, const QString& Caption) {
-        ShowInformation(this, Text, Caption);
+        QMessageBox::information(this, Caption, Text);
     };
     Now = [] { return TClock::now(); };
 
@@ -82,13 +76,11 @@ TfmCheckers::~TfmCheckers() = default;
 void TfmCheckers::FormCreate() {
     VisualBoard = new TVisualChessBoard(pnChessBoard);
     VisualBoard->setObjectName(QStringLiteral("VisualBoard"));
-    // The surface is made at the view's size when it is first drawn and keeps it: give the
-    // view the largest board before the first Refresh.
-    VisualBoard->setGeometry(8, 8, SurfaceSide, SurfaceSide);
     connect(VisualBoard, &TVisualChessBoard::OnMouseMove, this, &TfmCheckers::BoardMouseMove);
     connect(VisualBoard, &TVisualChessBoard::OnMouseDown, this, &TfmCheckers::BoardMouseDown);
     connect(VisualBoard, &TVisualChessBoard::OnMouseUp, this, &TfmCheckers::BoardMouseUp);
-    VisualBoard->Refresh();
+    // Placed and drawn at the panel's size, so that its surface is made at the board's size.
+    FormResize();
 }
 
 bool TfmCheckers::eventFilter(QObject* Watched, QEvent* Event) {
@@ -100,9 +92,8 @@ bool TfmCheckers::eventFilter(QObject* Watched, QEvent* Event) {
 void TfmCheckers::FormResize() {
     const int Side = std::min(pnChessBoard->width(), pnChessBoard->height());
     // Under 24 pixels there is no whole cell; a negative size would only be clamped by the
-    // toolkit, so say so here. Beyond the surface the board would be cut: it stops there, with
-    // the panel's colour around it.
-    const int Cell = std::clamp((Side - 16) / 8, 0, SurfaceSide / 8);
+    // toolkit, so say so here.
+    const int Cell = std::clamp((Side - 16) / 8, 0, MaxBoardSide / 8);
     VisualBoard->setGeometry(8, 8, 8 * Cell, 8 * Cell);
     VisualBoard->Refresh();
     if (Selected)
@@ -154,8 +145,8 @@ void TfmCheckers::miStartLocalGameClick() {
     lbedWhiteName->setReadOnly(true);
     lbedBlackName->setReadOnly(true);
     StartTime = Now();
-    LocalColor = 0;
-    CurrentColor = 1; // NextTurn below hands the first move to white
+    LocalColor = ColorWhite;
+    CurrentColor = ColorBlack; // NextTurn below hands the first move to white
     Selected = false;
     InCapture = false;
     VisualBoard->Board->NewGame();
@@ -174,22 +165,26 @@ void TfmCheckers::miCancelGameClick() {
 }
 
 void TfmCheckers::NextTurn() {
-    CurrentColor = CurrentColor == 0 ? 1 : 0;
+    CurrentColor = CurrentColor == ColorWhite ? ColorBlack : ColorWhite;
     if (LocalGame)
         LocalColor = CurrentColor;
-    stCurrentPlayer->setText(CurrentColor == 0 ? QStringLiteral("Белые")
-                                               : QStringLiteral("Черные"));
+    stCurrentPlayer->setText(CurrentColor == ColorWhite ? QStringLiteral("Белые")
+                                                        : QStringLiteral("Черные"));
     pnChessBoard->setEnabled(LocalColor == CurrentColor);
+}
+
+bool TfmCheckers::IsOwnPiece(int Col, int Row) const {
+    const TDraught* Draught = VisualBoard->Board->GetDraught(Col, Row);
+    return Draught && Draught->Color() == LocalColor;
 }
 
 void TfmCheckers::SelectDraught(int Col, int Row) {
     assert(OnPlayingArea(Col, Row));
-    TChessBoard& Board = *VisualBoard->Board;
-    const TDraught* Draught = Board.GetDraught(Col, Row);
-    if (!Draught || Draught->Color() != LocalColor)
+    if (!IsOwnPiece(Col, Row))
         return;
+    const TChessBoard& Board = *VisualBoard->Board;
     // Compulsory capture: while some piece of the colour can capture, only such a piece.
-    TPosList Capturing = Board.GetCapturingDraughts(LocalColor);
+    const TPosList Capturing = Board.GetCapturingDraughts(LocalColor);
     if (!Capturing->Empty() && IndexOfPos(Col, Row, Capturing) < 0)
         return;
     SelCol = Col;
@@ -203,73 +198,81 @@ void TfmCheckers::SelectDraught(int Col, int Row) {
         VisualBoard->ShowMoves(std::nullopt, Landings);
 }
 
-void TfmCheckers::BoardMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
-                                 int Y) {
-    if (InCapture)
-        return; // a capture sequence is finished by releases alone
+// While a button is held the view goes on reporting the pointer beyond its edges; no such
+// point reaches the board.
+std::optional<TBoardPos> TfmCheckers::CellAt(int X, int Y) const {
     int Col, Row;
     VisualBoard->PointToCell(X, Y, Col, Row);
     if (!OnPlayingArea(Col, Row))
-        return;
+        return std::nullopt;
+    return TBoardPos{Col, Row};
+}
+
+// Every button acts alike, and no modifier counts.
+void TfmCheckers::BoardMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
+        PressOnCell(Cell->Col, Cell->Row);
+}
+
+void TfmCheckers::BoardMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
+        ReleaseOnCell(Cell->Col, Cell->Row);
+}
+
+void TfmCheckers::BoardMouseMove(Qt::KeyboardModifiers, int X, int Y) {
+    if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
+        CursorOverCell(Cell->Col, Cell->Row);
+    else
+        VisualBoard->setCursor(Qt::ArrowCursor);
+}
+
+void TfmCheckers::PressOnCell(int Col, int Row) {
+    assert(OnPlayingArea(Col, Row));
+    if (InCapture)
+        return; // a capture sequence is finished by releases alone
     if (!Selected) {
         SelectDraught(Col, Row);
         return;
     }
-    const TDraught* Draught = VisualBoard->Board->GetDraught(Col, Row);
-    if (!Draught) {
+    if (!VisualBoard->Board->GetDraught(Col, Row)) {
         // A press on an empty cell while a piece is selected is a move, like a release there.
-        BoardMouseUp(Button, Shift, X, Y);
+        ReleaseOnCell(Col, Row);
         return;
     }
-    if (Draught->Color() == LocalColor) {
+    if (IsOwnPiece(Col, Row)) {
         VisualBoard->Refresh();
         Selected = false;
-        BoardMouseDown(Button, Shift, X, Y);
+        PressOnCell(Col, Row);
     }
 }
 
-void TfmCheckers::BoardMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
-    (void)Button;
-    int Col, Row;
-    VisualBoard->PointToCell(X, Y, Col, Row);
-    if (!OnPlayingArea(Col, Row))
-        return;
+void TfmCheckers::ReleaseOnCell(int Col, int Row) {
+    assert(OnPlayingArea(Col, Row));
     TChessBoard& Board = *VisualBoard->Board;
     if (!Selected || Board.GetDraught(Col, Row))
         return;
     TPosList Moves, Landings, Captured;
     Board.FindMoves(SelCol, SelRow, Moves, Landings, Captured);
     if (!Landings->Empty()) {
-        CaptureTo(Col, Row); // a piece that can capture must
+        CaptureTo(Col, Row, Landings, Captured); // a piece that can capture must
     } else if (IndexOfPos(Col, Row, Moves) >= 0) {
         Board.MoveDraught(SelCol, SelRow, Col, Row);
         Selected = false;
         VisualBoard->Refresh();
         // The cursor follows the mover's colour until the pointer moves again.
-        BoardMouseMove(Shift, X, Y);
+        CursorOverCell(Col, Row);
         NextTurn();
         CheckGameOver();
     }
 }
 
-void TfmCheckers::BoardMouseMove(Qt::KeyboardModifiers Shift, int X, int Y) {
-    (void)Shift;
-    VisualBoard->setCursor(Qt::ArrowCursor);
-    int Col, Row;
-    VisualBoard->PointToCell(X, Y, Col, Row);
-    if (!OnPlayingArea(Col, Row))
-        return;
-    const TDraught* Draught = VisualBoard->Board->GetDraught(Col, Row);
-    if (Draught && Draught->Color() == LocalColor)
-        VisualBoard->setCursor(Qt::PointingHandCursor);
+void TfmCheckers::CursorOverCell(int Col, int Row) {
+    VisualBoard->setCursor(IsOwnPiece(Col, Row) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TfmCheckers::CaptureTo(int Col, int Row) {
-    if (!Selected)
-        return;
+void TfmCheckers::CaptureTo(int Col, int Row, const TPosList& Landings, const TPosList& Captured) {
+    assert(Selected);
     TChessBoard& Board = *VisualBoard->Board;
-    TPosList Moves, Landings, Captured;
-    Board.FindMoves(SelCol, SelRow, Moves, Landings, Captured);
     const int Index = IndexOfPos(Col, Row, Landings);
     if (Index >= 0) {
         // The jumped piece leaves at once, so the next jump of the sequence finds its cell empty.
@@ -278,8 +281,9 @@ void TfmCheckers::CaptureTo(int Col, int Row) {
         Board.MoveDraught(SelCol, SelRow, Col, Row); // a man promoted here jumps on as a king
         SelCol = Col;
         SelRow = Row;
-        Board.FindMoves(SelCol, SelRow, Moves, Landings, Captured);
-        if (!Landings->Empty()) {
+        TPosList Moves, Next, NextCaptured;
+        Board.FindMoves(SelCol, SelRow, Moves, Next, NextCaptured);
+        if (!Next->Empty()) {
             InCapture = true;
         } else {
             InCapture = false;
@@ -298,16 +302,16 @@ void TfmCheckers::CaptureTo(int Col, int Row) {
 int TfmCheckers::CheckGameOver() {
     const TChessBoard& Board = *VisualBoard->Board;
     int Outcome = -1;
-    if (Board.CountDraughts(0) == 0)
-        Outcome = 1;
-    if (Board.CountDraughts(1) == 0)
-        Outcome = 0;
+    if (Board.CountDraughts(ColorWhite) == 0)
+        Outcome = ColorBlack;
+    if (Board.CountDraughts(ColorBlack) == 0)
+        Outcome = ColorWhite;
     // The side to move that cannot move has lost, whatever the counts say.
     if (!Board.CanMove(CurrentColor))
-        Outcome = CurrentColor == 0 ? 1 : 0;
+        Outcome = CurrentColor == ColorWhite ? ColorBlack : ColorWhite;
     if (Outcome >= 0) {
         miCancelGameClick();
-        if (Outcome == 0)
+        if (Outcome == ColorWhite)
             MessageBox(QStringLiteral("Победила команда \"Белых\""),
                        QStringLiteral("Победили Белые!"));
         else

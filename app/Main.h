@@ -3,12 +3,14 @@
 // and capture sequences on the board model, up to the end of the game.
 #pragma once
 
+#include "Draughts.h"
 #include "ui_Main.h"
 
 #include <QMainWindow>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QTimer;
@@ -27,10 +29,11 @@ public:
 
     QTimer* Timer1 = nullptr; // the one control the layout does not hold
 
-    // The game state; all zero until the first game starts.
+    // The game state; all zero but VisualBoard, which the constructor makes, until the
+    // first game starts.
     TVisualChessBoard* VisualBoard = nullptr; // owned by pnChessBoard
-    int LocalColor = 0;                       // the colour the mouse at this window may touch
-    int CurrentColor = 0;                     // the colour to move
+    int LocalColor = ColorWhite;              // the colour the mouse at this window may touch
+    int CurrentColor = ColorWhite;            // the colour to move
     bool Selected = false;                    // (SelCol, SelRow) holds the selected piece
     int SelCol = 0;
     int SelRow = 0;
@@ -54,13 +57,20 @@ public:
     void Timer1Timer();
     void FormResize();
 
-    // The board view's mouse events.
+    // The board view's mouse events: each turns its point into a cell and hands it on.
     void BoardMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void BoardMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void BoardMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
 
+    // The game's steps on a playing cell, whatever pointed at it: a press selects or moves,
+    // a release moves or jumps, and the cursor shows which pieces the mouse may touch.
+    void PressOnCell(int Col, int Row);
+    void ReleaseOnCell(int Col, int Row);
+    void CursorOverCell(int Col, int Row);
+
     void SelectDraught(int Col, int Row);
-    void CaptureTo(int Col, int Row);
+    // Landings and Captured are the selected piece's, as the release has just found them.
+    void CaptureTo(int Col, int Row, const TPosList& Landings, const TPosList& Captured);
     void NextTurn();
     // -1 while the game goes on, otherwise the colour that has won.
     int CheckGameOver();
@@ -73,5 +83,8 @@ protected:
 
 private:
     void FormCreate();
+    // The playing cell under a point of the view, or none beyond the board.
+    std::optional<TBoardPos> CellAt(int X, int Y) const;
+    bool IsOwnPiece(int Col, int Row) const; // a piece the mouse may touch stands there
     void FitSidePanel();
 };

@@ -22,7 +22,7 @@ void CheckOnGrid(std::int32_t Col, std::int32_t Row) {
 }
 
 bool IsFarRow(std::int32_t Color, std::int32_t Row) {
-    return (Color == 0 && Row == 8) || (Color == 1 && Row == 1);
+    return (Color == ColorWhite && Row == 8) || (Color == ColorBlack && Row == 1);
 }
 
 } // namespace
@@ -77,23 +77,23 @@ std::int32_t IndexOfPos(std::int32_t Col, std::int32_t Row, const TPosList& List
 
 TDraught::TDraught(std::int32_t Color) {
     SetColor(Color);
-    SetKing(0);
+    SetKing(DraughtMan);
 }
 
 void TDraught::SetColor(std::int32_t Color) {
-    if (Color == 0) {
-        FColor = 0;
+    if (Color == ColorWhite) {
+        FColor = ColorWhite;
         FDirections = {1, 2};
     } else {
-        FColor = 1;
+        FColor = ColorBlack;
         FDirections = {3, 4};
     }
-    if (FKing == 1)
+    if (FKing == DraughtKing)
         FDirections = {1, 2, 3, 4};
 }
 
 void TDraught::SetKing(std::int32_t King) {
-    FKing = King == 0 ? 0 : 1;
+    FKing = King == DraughtMan ? DraughtMan : DraughtKing;
     SetColor(FColor);
 }
 
@@ -149,7 +149,7 @@ std::unique_ptr<TDraught> TChessBoard::SetDraught(std::int32_t Col, std::int32_t
     TBoardCell& C = Cell(Col, Row);
     std::unique_ptr<TDraught> Displaced = std::exchange(C.Draught, std::move(Draught));
     if (C.Draught && IsFarRow(C.Draught->Color(), Row))
-        C.Draught->SetKing(1);
+        C.Draught->SetKing(DraughtKing);
     return Displaced;
 }
 
@@ -167,18 +167,18 @@ void TChessBoard::NewGame() {
     Clear();
     for (std::int32_t Col = 1; Col <= 8; ++Col) {
         if (Col % 2 == 1) {
-            AddDraught(Col, 2, 0, 0);
+            AddDraught(Col, 2, ColorWhite, DraughtMan);
         } else {
-            AddDraught(Col, 1, 0, 0);
-            AddDraught(Col, 3, 0, 0);
+            AddDraught(Col, 1, ColorWhite, DraughtMan);
+            AddDraught(Col, 3, ColorWhite, DraughtMan);
         }
     }
     for (std::int32_t Col = 1; Col <= 8; ++Col) {
         if (Col % 2 == 0) {
-            AddDraught(Col, 7, 1, 0);
+            AddDraught(Col, 7, ColorBlack, DraughtMan);
         } else {
-            AddDraught(Col, 8, 1, 0);
-            AddDraught(Col, 6, 1, 0);
+            AddDraught(Col, 8, ColorBlack, DraughtMan);
+            AddDraught(Col, 6, ColorBlack, DraughtMan);
         }
     }
 }
@@ -218,7 +218,7 @@ void TChessBoard::FindMoves(std::int32_t Col, std::int32_t Row, TPosList& Moves,
                 if (!P->Directions().Contains(d))
                     break;
                 Moves->Add({C, R});
-                if (P->King() == 0)
+                if (P->King() == DraughtMan)
                     break;
                 continue;
             }

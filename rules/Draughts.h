@@ -81,8 +81,8 @@ class TDraught {
 public:
     explicit TDraught(std::int32_t Color); // a man of that colour
 
-    void SetColor(std::int32_t Color); // 0 white, anything else black
-    void SetKing(std::int32_t King);   // 0 man, anything else king
+    void SetColor(std::int32_t Color); // anything but ColorWhite is black
+    void SetKing(std::int32_t King);   // anything but DraughtMan is a king
 
     std::int32_t Color() const { return FColor; }
     std::int32_t King() const { return FKing; }
@@ -90,8 +90,8 @@ public:
     TDirections Directions() const { return FDirections; }
 
 private:
-    std::int32_t FColor = 0;
-    std::int32_t FKing = 0;
+    std::int32_t FColor = ColorWhite;
+    std::int32_t FKing = DraughtMan;
     TDirections FDirections;
 };
 

@@ -69,9 +69,9 @@ void PaintDisc(QPainter& Canvas, const TRect& Cell, int X, int Y, const QPen& Pe
 
 void PaintDraught(QPainter& Canvas, const TRect& Cell, int Color, int King) {
     const QPen Pen(clSilver, 3, Qt::SolidLine);
-    const QBrush Fill(Color == 0 ? clWhite : clBlack, Qt::SolidPattern);
+    const QBrush Fill(Color == ColorWhite ? clWhite : clBlack, Qt::SolidPattern);
     PaintDisc(Canvas, Cell, 5, 5, Pen, Fill, true);
-    if (King == 1) {
+    if (King == DraughtKing) {
         // The ring's inset comes from the cell, not from the disc.
         PaintDisc(Canvas, Cell, (Cell.Right - Cell.Left) / 4, (Cell.Bottom - Cell.Top) / 4, Pen,
                   Fill, true);
@@ -101,6 +101,10 @@ TVisualChessBoard::TVisualChessBoard(QWidget* Owner)
 TVisualChessBoard::~TVisualChessBoard() = default;
 
 void TVisualChessBoard::Refresh() {
+    // The whole board is drawn anew here, so a view that has grown past its surface gets a new
+    // one at its size.
+    if (FSurface.deviceIndependentSize().toSize().boundedTo(size()) != size())
+        FSurface = QImage();
     if (!MakeSurface())
         return;
     {
@@ -129,7 +133,8 @@ void TVisualChessBoard::DrawCell(QPainter& Canvas, int Col, int Row) {
     if (WholeDevicePixels()) {
         Canvas.drawImage(QPoint(R.Left, R.Top),
                          Tile(TCellTile{R.Right - R.Left, R.Bottom - R.Top, Black,
-                                        Draught->Color() == 0 ? 0 : 1, Draught->King() == 1}));
+                                        Draught->Color() == ColorWhite ? ColorWhite : ColorBlack,
+                                        Draught->King() == DraughtKing}));
         return;
     }
     Canvas.save();
@@ -152,7 +157,7 @@ const QImage& TVisualChessBoard::Tile(const TCellTile& Key) {
         QPainter Canvas(&It->second);
         const TRect Cell{0, 0, Key.Width, Key.Height};
         PaintCell(Canvas, Cell, Key.BlackCell);
-        PaintDraught(Canvas, Cell, Key.Color, Key.King ? 1 : 0);
+        PaintDraught(Canvas, Cell, Key.Color, Key.King ? DraughtKing : DraughtMan);
     }
     return It->second;
 }
@@ -271,8 +276,7 @@ bool TVisualChessBoard::MakeSurface() {
     if (width() <= 0 || height() <= 0)
         return false;
     // Device pixels keep the board crisp on a dense screen; the painter's scale keeps every
-    // coordinate in logical pixels. The size is fixed from here on: a later, larger view
-    // shows the board cut off.
+    // coordinate in logical pixels.
     const qreal Ratio = devicePixelRatioF();
     FSurface = QImage(qCeil(width() * Ratio), qCeil(height() * Ratio), QImage::Format_RGB32);
     FSurface.setDevicePixelRatio(Ratio);
@@ -290,9 +294,9 @@ const QImage& TVisualChessBoard::Surface() {
 void TVisualChessBoard::paintEvent(QPaintEvent* Event) {
     QPainter Screen(this);
     const qreal Ratio = FSurface.devicePixelRatio();
-    const QRegion Beyond =
-        Event->region() - QRect(QPoint(0, 0), FSurface.deviceIndependentSize().toSize());
-    for (const QRect& R : Event->region() - Beyond)
+    const QRect Drawn(QPoint(0, 0), FSurface.deviceIndependentSize().toSize());
+    const QRegion Beyond = Event->region() - Drawn;
+    for (const QRect& R : Event->region() & Drawn)
         Screen.drawImage(
             R, FSurface,
             QRectF(R.x() * Ratio, R.y() * Ratio, R.width() * Ratio, R.height() * Ratio));

@@ -43,7 +43,7 @@ public:
     // Quiet-move cells in lime, then capture landings in red; an absent list draws nothing.
     void ShowMoves(const TPosList& Moves, const TPosList& Landings);
 
-    // The retained picture, made at the view's size the first time it is needed.
+    // The retained picture at the view's size, made on first need and by a larger view's Refresh.
     const QImage& Surface();
 
 signals:
@@ -63,7 +63,7 @@ private:
         int Width;
         int Height;
         bool BlackCell;
-        int Color; // 0 white, 1 any other
+        int Color; // ColorWhite, or ColorBlack for any other
         bool King;
 
         friend auto operator<=>(const TCellTile&, const TCellTile&) = default;
