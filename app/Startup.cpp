@@ -5,6 +5,11 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <clocale>
+#if defined(Q_OS_UNIX)
+#include <langinfo.h>
+#endif
+
 // Zarvel.qrc is compiled into this static library; the linker keeps its pictures only if
 // something calls their registration.
 static void InitResources() {
@@ -23,6 +28,17 @@ QIcon ApplicationIcon() {
 }
 
 void SetUpApplication() {
+#if defined(Q_OS_UNIX)
+    // Qt writes text as UTF-8 whatever the locale, but X's old-style window title is encoded
+    // for the C library's character set: with none set, as on a fresh system, window managers
+    // that read it would show the title garbled. The first UTF-8 one there is stands in, for
+    // character handling only.
+    if (QByteArray(nl_langinfo(CODESET)) != "UTF-8") {
+        for (const char* Name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+            if (std::setlocale(LC_CTYPE, Name))
+                break;
+    }
+#endif
     // The layouts name the fonts of the system they were drawn on; elsewhere the nearest
     // metric equivalents stand in for them.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
