@@ -41,7 +41,7 @@ check() {
 }
 check "all installed" bin present 0 "tools/setup: the packages of tools/debian-packages-present are installed" "" ""
 check "one missing, no sudo" bin probe 1 "" \
-    "tools/setup: missing Debian packages of tools/debian-packages-probe: zarvel-no-such-package; as root run: apt-get install zarvel-no-such-package" ""
+    "tools/setup: packages of tools/debian-packages-probe are missing; as root run: apt-get install zarvel-no-such-package" ""
 check "one missing, with sudo" bin-sudo probe 0 \
     "tools/setup: installing from tools/debian-packages-probe: zarvel-no-such-package" "" \
     "sudo apt-get -o DPkg::Lock::Timeout=900 update
