@@ -29,10 +29,10 @@ QIcon ApplicationIcon() {
 
 void SetUpApplication() {
 #if defined(Q_OS_UNIX)
-    // Qt writes text as UTF-8 whatever the locale, but X's old-style window title is encoded
-    // for the C library's character set: with none set, as on a fresh system, window managers
-    // that read it would show the title garbled. The first UTF-8 one there is stands in, for
-    // character handling only.
+    // Qt hands its texts over as UTF-8 whatever the locale, but X's old-style window title is
+    // encoded for the C library's character set: with no locale set, as on a fresh system,
+    // window managers that read it would show the title garbled. A UTF-8 locale the system has
+    // stands in, for character handling only.
     if (QByteArray(nl_langinfo(CODESET)) != "UTF-8") {
         for (const char* Name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
             if (std::setlocale(LC_CTYPE, Name))
