@@ -7,6 +7,11 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <clocale>
+#if defined(Q_OS_UNIX)
+#include <langinfo.h>
+#endif
+
 QIcon ApplicationIcon() {
     InitResources();
     // The sizes a window's icon is drawn at, so none is scaled from another; 32 is the design's.
@@ -19,6 +24,17 @@ QIcon ApplicationIcon() {
 }
 
 void SetUpApplication() {
+#if defined(Q_OS_UNIX)
+    // Qt hands its texts over as UTF-8 whatever the locale, but X's old-style window title is
+    // encoded for the C library's character set: with no locale set, as on a fresh system,
+    // window managers that read it would show the title garbled. A UTF-8 locale the system has
+    // stands in, for character handling only.
+    if (QByteArray(nl_langinfo(CODESET)) != "UTF-8") {
+        for (const char* Name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+            if (std::setlocale(LC_CTYPE, Name))
+                break;
+    }
+#endif
     // The layouts name the fonts of the system they were drawn on; elsewhere the nearest
     // metric equivalents stand in for them.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),

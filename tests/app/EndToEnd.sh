@@ -13,6 +13,8 @@ source "$(dirname "$0")/XDrive.sh"
 start_x 2560x1600
 start_program "$program"
 shot start
+# A window manager reading either title property shows the program's name, whatever the locale.
+wait_for 5 "the window is not titled «Шашки»" has_title "$window" 'Шашки'
 [ "$board_size" -eq 536 ] || fail "the starting window's board is $board_size pixels, not 536"
 
 # The clock's box, where the side panel's layout puts it: 71 x 21 at (112, 224) of the panel on
@@ -60,8 +62,9 @@ release 8 7
 
 # "Помощь" → "О программе...": the window and its frame centred in the work area.
 menu 2 0
-wait_for 10 "the About window did not appear" shown 'О программе\.\.\.'
-about=$(visible_window 'О программе\.\.\.')
+wait_for 10 "the About window did not appear" shown dialog
+about=$(visible_window dialog)
+wait_for 5 "the About window is not titled «О программе...»" has_title "$about" 'О программе...'
 wait_for 10 "the About window was not framed" framed "$about"
 wait_for 10 "the About window did not come to rest" settled "$about"
 frame "$about"
@@ -84,17 +87,17 @@ else
     [ -n "$last" ] || fail "no close button in the About window's title bar"
     xdotool mousemove $((fx + fw - 48 + (first + last) / 2)) $((fy + bar / 2)) click 1
 fi
-wait_for 5 "the About window is still open after its close button" gone 'О программе\.\.\.'
+wait_for 5 "the About window is still open after its close button" gone dialog
 
 # Shown again, it opens where it was; Return presses OK.
 menu 2 0
-wait_for 10 "the About window did not appear again" shown 'О программе\.\.\.'
-about=$(visible_window 'О программе\.\.\.')
+wait_for 10 "the About window did not appear again" shown dialog
+about=$(visible_window dialog)
 wait_for 10 "the About window did not come to rest again" settled "$about"
 frame "$about"
 [ "$fx $fy" = "$placed" ] || fail "the About window came back at $fx $fy, not at $placed"
 xdotool key Return
-wait_for 5 "the About window is still open after Return" gone 'О программе\.\.\.'
+wait_for 5 "the About window is still open after Return" gone dialog
 
 # Maximised on the big screen the board stops at its 1200-pixel surface, whole, with the
 # panel's colour beyond it; a new game shows row 1 and a man moves from there.

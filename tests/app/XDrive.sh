@@ -1,8 +1,13 @@
 # Sourced by the scripts that drive the real program: a private X server, with or without a
 # window manager, the program's window, its board and menus found on the screen, mouse actions on
 # cells and menu items, and waits that poll the screen with a timeout.
+# Windows are found by the program's process, or by their window class, never by their titles,
+# which X writes in the locale's encoding.
 #   shots=DIR wm=none|openbox|icewm; source XDrive.sh; start_x WxH; start_program PROGRAM
+#   app_class=CLASS, set before start_program: the program's windows are those of that class
+#   (where the process started is only a launcher, as Wine's is), not those of its process.
 mkdir -p "$shots"
+app_class=${app_class:-}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -10,13 +15,15 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails with WHAT at the timeout.
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails with WHAT at the
+# timeout, and with what COMMAND last saw, where it says so in $seen.
 wait_for() {
     local seconds=$1 what=$2 deadline
     shift 2
     deadline=$(($(date +%s%N) + seconds * 1000000000))
+    seen=
     until "$@"; do
-        [ "$(date +%s%N)" -lt "$deadline" ] || fail "$what (waited $seconds s)"
+        [ "$(date +%s%N)" -lt "$deadline" ] || fail "$what (waited $seconds s${seen:+; saw $seen})"
         sleep 0.05
     done
 }
@@ -109,18 +116,81 @@ settled() {
     sleep 0.1
     [ -n "$before" ] && [ "$before" = "$(xwininfo -id "$1" 2>/dev/null | grep -E 'Absolute|Width|Height')" ]
 }
-# visible_window NAME: the id of the visible window of that exact title, if there is one
-visible_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-shown() { [ -n "$(visible_window "$1")" ]; }
-gone() { [ -z "$(visible_window "$1")" ]; }
+# windows_of PID|CLASS WHICH: the ids of the visible windows of a process (a number) or of a
+# window class, menus left out; WHICH is "main" (those transient for no other window), "dialog"
+# (those that are) or "all".
+windows_of() {
+    local w transient
+    for w in $(own_windows "$1"); do
+        xwininfo -id "$w" 2>/dev/null | grep -c 'Override Redirect State: no' >/dev/null || continue
+        transient=$(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -c 'window id')
+        case "$2" in
+        all) ;;
+        main) [ "$transient" -eq 0 ] || continue ;;
+        dialog) [ "$transient" -gt 0 ] || continue ;;
+        *) fail "windows_of: \"$2\" is not main, dialog or all" ;;
+        esac
+        echo "$w"
+    done
+}
+own_windows() {
+    if [[ $1 =~ ^[0-9]+$ ]]; then
+        xdotool search --onlyvisible --pid "$1" 2>/dev/null
+    else
+        xdotool search --onlyvisible --class "^$1\$" 2>/dev/null
+    fi
+}
+# window_list: every visible window on the screen that names its process or class, as
+# "ID pid PID class CLASS" lines, for the messages of the waits
+window_list() {
+    local w pid class
+    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+        pid=$(xprop -id "$w" _NET_WM_PID 2>/dev/null | sed -n 's/.* = //p')
+        class=$(xprop -id "$w" WM_CLASS 2>/dev/null | sed -n 's/.* = //p')
+        echo "$w pid ${pid:-none} class ${class:-none}"
+    done
+}
+# visible_window main|dialog: the id of the program's visible main window or dialog (its About
+# window, a message box), if it shows one
+visible_window() {
+    case "$1" in
+    main | dialog) windows_of "${app_class:-$app}" "$1" | head -1 ;;
+    *) fail "visible_window: \"$1\" is not main or dialog (windows are not found by title)" ;;
+    esac
+}
+shown() {
+    local others
+    [ -n "$(visible_window "$1")" ] && return 0
+    if [ -n "$app_class" ]; then seen="no $1 window of class $app_class"; else seen="no $1 window of process $app"; fi
+    kill -0 "$app" 2>/dev/null || seen="$seen, which has exited"
+    others=$(window_list | paste -s -d ';')
+    seen="$seen; on the screen: ${others:-no window}"
+    return 1
+}
+gone() {
+    local w
+    w=$(visible_window "$1")
+    [ -z "$w" ] && return 0
+    seen="$1 window $w still shown"
+    return 1
+}
+# has_title WINDOW TITLE: both the window's title properties, the old-style WM_NAME and the
+# UTF-8 _NET_WM_NAME, read as a window manager in a UTF-8 locale reads them, are TITLE
+has_title() {
+    local old new
+    old=$(LC_ALL=C.UTF-8 xprop -id "$1" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p')
+    new=$(LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME([A-Z0-9_]*) = "\(.*\)"$/\1/p')
+    seen="WM_NAME \"$old\", _NET_WM_NAME \"$new\""
+    [ "$old" = "$2" ] && [ "$new" = "$2" ]
+}
 
 # --- The program and its board ---------------------------------------------------------------
 
 start_program() {
     "$@" &
     app=$!
-    wait_for 30 "the program's window did not appear" shown 'Шашки'
-    window=$(visible_window 'Шашки')
+    wait_for 30 "the program's window did not appear" shown main
+    window=$(visible_window main)
     wait_for 10 "the window manager did not frame the window" framed "$window"
     wait_for 10 "the program's board was not drawn" find_board
 }
@@ -165,9 +235,12 @@ piece() {
     *) echo "unknown($fill/$edge)" ;;
     esac
 }
-is_piece() { [ "$(piece "$1" "$2")" = "$3" ]; }
+is_piece() {
+    seen=$(piece "$1" "$2")
+    [ "$seen" = "$3" ]
+}
 # expect_piece COL ROW WHAT: waits until the cell shows it
-expect_piece() { wait_for 5 "($1, $2) does not show $3 but $(piece "$1" "$2")" is_piece "$1" "$2" "$3"; }
+expect_piece() { wait_for 5 "($1, $2) does not show $3" is_piece "$1" "$2" "$3"; }
 # colours NAME: the colours of a picture, one "#RRGGBB" a line
 colours() { convert "$shots/$1.png" -unique-colors -depth 8 txt:- | awk 'NR > 1 { print $3 }'; }
 # marked COL ROW COLOURS: the cell carries pixels of a mark's colour, e.g. FF0000 or 00FF00|FF0000
@@ -224,7 +297,7 @@ popup_still() {
 # The program's visible override-redirect window: an open menu.
 menu_popup() {
     local w
-    for w in $(xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    for w in $(own_windows "${app_class:-$app}"); do
         if xwininfo -id "$w" | grep -c 'Override Redirect State: yes' >/dev/null; then
             echo "$w"
             return 0

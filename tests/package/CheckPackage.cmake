@@ -1,5 +1,6 @@
 # Makes the Debian package from the build as a packager would (cpack -G DEB), runs lintian on it
-# at --pedantic, reads its control fields, and checks its files as installed ones.
+# at --pedantic, reads its control fields, and checks its files as installed ones; made twice,
+# it is the same file.
 # In: BUILD (the build folder), CPACK, LINTIAN, DPKG_DEB, WORK (a scratch folder), and what
 # InstalledFiles.cmake reads.
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
@@ -9,6 +10,21 @@ execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD}/CPackConfig.cmake" 
 file(GLOB Package "${WORK}/zarvel_${VERSION}_*.deb")
 if(NOT Result EQUAL 0 OR NOT Package)
     message(FATAL_ERROR "cpack -G DEB made no package:\n${Output}")
+endif()
+
+# Made again a second later, the package is the same file: its times are the last commit's.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.1)
+execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD}/CPackConfig.cmake" -B "${WORK}/again"
+                RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
+file(GLOB Again "${WORK}/again/zarvel_${VERSION}_*.deb")
+if(NOT Result EQUAL 0 OR NOT Again)
+    message(FATAL_ERROR "cpack -G DEB made no second package:\n${Output}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${Package}" "${Again}" RESULT_VARIABLE Result)
+if(NOT Result EQUAL 0)
+    execute_process(COMMAND "${DPKG_DEB}" --contents "${Package}" OUTPUT_VARIABLE First)
+    execute_process(COMMAND "${DPKG_DEB}" --contents "${Again}" OUTPUT_VARIABLE Second)
+    message(SEND_ERROR "two packages of one build differ:\n${First}\n${Second}")
 endif()
 
 # Every tag counts, info and pedantic ones too: the README names any that may stay.
@@ -30,8 +46,13 @@ endfunction()
 expect_field(Package "^zarvel$")
 expect_field(Version "^${VERSION}$")
 expect_field(Section "^games$")
-expect_field(Recommends "^xdg-utils$")
+expect_field(Recommends "^xdg-utils, qt6-translations-l10n$")
 expect_field(Depends "libqt6widgets6.*qt6-qpa-plugins|qt6-qpa-plugins.*libqt6widgets6")
+# The program runs without Qt's translations (tests/app/QtTextsFallbackTest.cpp).
+execute_process(COMMAND "${DPKG_DEB}" --field "${Package}" Depends OUTPUT_VARIABLE Depends)
+if(Depends MATCHES "qt6-translations-l10n")
+    message(SEND_ERROR "Depends: \"${Depends}\" holds qt6-translations-l10n, which is only recommended")
+endif()
 
 execute_process(COMMAND "${DPKG_DEB}" --extract "${Package}" "${WORK}/root" RESULT_VARIABLE Result)
 if(NOT Result EQUAL 0)

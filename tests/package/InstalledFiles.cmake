@@ -65,7 +65,8 @@ function(check_metainfo File)
     endif()
     file(READ "${File}" Text)
     foreach(Part "<id>${ID}</id>" "<launchable type=\"desktop-id\">${ID}.desktop</launchable>"
-                 "<release version=\"${VERSION}\"" "<content_rating type=\"oars-1.1\"")
+                 "<release version=\"${VERSION}\"" "<content_rating type=\"oars-1.1\""
+                 "<project_license>LicenseRef-proprietary</project_license>")
         string(FIND "${Text}" "${Part}" At)
         if(At EQUAL -1)
             message(SEND_ERROR "${File}: no ${Part}")
