@@ -203,15 +203,22 @@ TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
     EXPECT_EQ(Form.lbedBlackName->text(), QString("Dark Player"));
 }
 
-TEST_F(GameFlow, MenuHoldsTheFourCommands) {
+// Every title and item has an Alt key on the first letter free in its menu (after the "&"), and
+// the standard commands their standard shortcuts, shown in the menu.
+TEST_F(GameFlow, MenuHoldsTheFourCommandsWithTheirKeys) {
     std::vector<std::string> Items;
     for (QAction* Menu : Form.menuBar()->actions()) {
         Items.push_back(Menu->text().toStdString() + ":");
-        for (QAction* Item : Menu->menu()->actions())
-            Items.back().append(" ").append(Item->text().toStdString()).append(";");
+        for (QAction* Item : Menu->menu()->actions()) {
+            Items.back().append(" ").append(Item->text().toStdString());
+            if (!Item->shortcut().isEmpty())
+                Items.back().append(" [" + Item->shortcut().toString().toStdString() + "]");
+            Items.back().append(";");
+        }
     }
-    EXPECT_EQ(Items, (std::vector<std::string>{"Файл: Выход;", "Игра: Начать игру; Прервать игру;",
-                                               "Помощь: О программе...;"}));
+    EXPECT_EQ(Items, (std::vector<std::string>{"&Файл: &Выход [Ctrl+Q];",
+                                               "&Игра: &Начать игру [Ctrl+N]; &Прервать игру;",
+                                               "&Помощь: &О программе... [F1];"}));
 }
 
 TEST_F(GameFlow, StartSetsUpTheGameWithWhiteToMove) {
