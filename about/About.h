@@ -43,8 +43,8 @@ private:
     void FitLabels();
     void Centre(const QMargins& Frame); // the window and Frame around it, centred on its screen
 
-    bool Placed = false;            // the first showing has centred the window
-    bool Centring = false;          // the first showing waits for the real frame
-    QMargins GuessedFrame;          // the frame the first showing was centred with
-    QRect CentredAt;                // where that put the window
+    bool Placed = false;   // the first showing has centred the window
+    bool Centring = false; // the first showing waits for the real frame
+    QMargins GuessedFrame; // the frame the first showing was centred with
+    QRect CentredAt;       // where that put the window
 };

@@ -34,9 +34,8 @@ public:
     static QString Target(const QString& Html) {
         static const QRegularExpression Href(QStringLiteral("href=\"([^\"]*)\""));
         const QRegularExpressionMatch Match = Href.match(Html);
-        return Match.hasMatch()
-                   ? QTextDocumentFragment::fromHtml(Match.captured(1)).toPlainText()
-                   : QString();
+        return Match.hasMatch() ? QTextDocumentFragment::fromHtml(Match.captured(1)).toPlainText()
+                                : QString();
     }
 };
 

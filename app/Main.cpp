@@ -409,8 +409,8 @@ int TfmCheckers::CheckGameOver() {
                                    : QStringLiteral("Победила команда \"Черных\"");
         VisualBoard->Announce(Text);
         miCancelGameClick();
-        MessageBox(Text, White ? QStringLiteral("Победили Белые!")
-                               : QStringLiteral("Победили Черные!"));
+        MessageBox(Text,
+                   White ? QStringLiteral("Победили Белые!") : QStringLiteral("Победили Черные!"));
     }
     return Outcome;
 }

@@ -59,8 +59,9 @@ template <class T = QWidget> T* Control(const TfmAbout& W, const char* Name) {
 
 // What a label reads on the screen: a link's rich text without its markup.
 QString Shown(const QLabel* L) {
-    return L->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(L->text()).toPlainText()
-                                           : L->text();
+    return L->textFormat() == Qt::RichText
+               ? QTextDocumentFragment::fromHtml(L->text()).toPlainText()
+               : L->text();
 }
 
 QString TextOf(const QWidget* W) {

@@ -994,8 +994,7 @@ TEST_F(WithoutMouse, FocusFrameIsTheScreensAloneAndOnlyWithTheFocus) {
         Form.resize(Outer + Grow);
         QCoreApplication::processEvents();
         const QRect Area = View().rect();
-        const QImage Surface =
-            View().Surface().copy(Area).convertToFormat(QImage::Format_RGB32);
+        const QImage Surface = View().Surface().copy(Area).convertToFormat(QImage::Format_RGB32);
         const auto Screen = [&] {
             return View().grab().toImage().convertToFormat(QImage::Format_RGB32);
         };
@@ -1083,10 +1082,10 @@ TEST_F(Accessible, BoardIsATableOfCellsNamedByCoordinateAndContents) {
         int Col, Row;
         const char* Name;
     };
-    for (const TCell& C : {TCell{6, 3, "c3, белая шашка"}, TCell{5, 4, "d4, пусто"},
-                           TCell{3, 6, "f6, черная шашка"}, TCell{7, 8, "b8, черная дамка"},
-                           TCell{2, 1, "g1, белая дамка"}, TCell{8, 1, "a1, пусто"},
-                           TCell{1, 8, "h8, пусто"}}) {
+    for (const TCell& C :
+         {TCell{6, 3, "c3, белая шашка"}, TCell{5, 4, "d4, пусто"}, TCell{3, 6, "f6, черная шашка"},
+          TCell{7, 8, "b8, черная дамка"}, TCell{2, 1, "g1, белая дамка"}, TCell{8, 1, "a1, пусто"},
+          TCell{1, 8, "h8, пусто"}}) {
         QAccessibleInterface* Cell = CellAt(C.Col, C.Row);
         ASSERT_NE(Cell, nullptr);
         EXPECT_EQ(Cell->role(), QAccessible::Cell);
@@ -1158,8 +1157,9 @@ TEST_F(Accessible, TurnAndClockAreLabelled) {
     Start();
     Clock += 75s;
     Form.Timer1Timer();
-    for (const auto& [Box, Label] : {std::pair<QWidget*, QWidget*>{Form.stCurrentPlayer, Form.Label2},
-                                     {Form.stTimer, Form.Label3}}) {
+    for (const auto& [Box, Label] :
+         {std::pair<QWidget*, QWidget*>{Form.stCurrentPlayer, Form.Label2},
+          {Form.stTimer, Form.Label3}}) {
         QAccessibleInterface* I = QAccessible::queryAccessibleInterface(Box);
         const auto Labels = I->relations(QAccessible::Label);
         ASSERT_EQ(Labels.size(), 1) << Box->objectName().toStdString();
