@@ -375,6 +375,12 @@ void TVisualChessBoard::Announce(const QString& Text) {
 }
 
 void TVisualChessBoard::TellClients() {
+    if (!TellClient && !QAccessible::isActive()) {
+        // Nobody listens: each announcement stands alone, and nothing waits to be told.
+        FAnnouncing = false;
+        FFocusToTell = false;
+        return;
+    }
     if (FTellPending)
         return;
     FTellPending = true;
@@ -382,8 +388,7 @@ void TVisualChessBoard::TellClients() {
         FTellPending = false;
         const bool Announcing = std::exchange(FAnnouncing, false);
         const bool FocusToTell = std::exchange(FFocusToTell, false);
-        if (TellClient || QAccessible::isActive())
-            TellBoardChanges(*this, Announcing, FocusToTell && hasFocus());
+        TellBoardChanges(*this, Announcing, FocusToTell && hasFocus());
     });
 }
 
