@@ -1,5 +1,7 @@
 #include "About.h"
 
+#include "Resources.h"
+
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QScreen>
@@ -11,12 +13,6 @@
 #ifdef Q_OS_WIN
 #include "ShellExecuteOpen.h"
 #endif
-
-// The pictures are compiled into the start-up library, where nothing may refer to them before
-// this window is made; registering them again is harmless.
-static void InitResources() {
-    Q_INIT_RESOURCE(Zarvel);
-}
 
 void ShellOpenTarget(QWidget* Owner, const QString& Target) {
 #ifdef Q_OS_WIN

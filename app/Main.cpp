@@ -20,17 +20,11 @@ namespace {
 
 const QString GameOverText = QStringLiteral("Игра закончена");
 
-// The view's surface is made at this size and keeps it: a larger board would be cut.
-constexpr int SurfaceSide = 1200;
+// The largest board drawn; a larger panel shows its own colour around it.
+constexpr int MaxBoardSide = 1200;
 
 bool OnPlayingArea(int Col, int Row) {
     return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
-}
-
-void ShowInformation(QWidget* Owner, const QString& Text, const QString& Caption) {
-    QMessageBox Box(QMessageBox::Information, Caption, Text, QMessageBox::Ok, Owner);
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.exec();
 }
 
 // The line of text that AlignVCenter centres runs from the font's ascent to its descent, which
@@ -91,7 +85,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     stTimer->setAccessibleName(QStringLiteral("Время игры"));
 
     MessageBox = [this](const QString& Text, const QString& Caption) {
-        ShowInformation(this, Text, Caption);
+        QMessageBox::information(this, Caption, Text);
     };
     Now = [] { return TClock::now(); };
 
@@ -112,16 +106,14 @@ TfmCheckers::~TfmCheckers() = default;
 void TfmCheckers::FormCreate() {
     VisualBoard = new TVisualChessBoard(pnChessBoard);
     VisualBoard->setObjectName(QStringLiteral("VisualBoard"));
-    // The surface is made at the view's size when it is first drawn and keeps it: give the
-    // view the largest board before the first Refresh.
-    VisualBoard->setGeometry(8, 8, SurfaceSide, SurfaceSide);
     connect(VisualBoard, &TVisualChessBoard::OnMouseMove, this, &TfmCheckers::BoardMouseMove);
     connect(VisualBoard, &TVisualChessBoard::OnMouseDown, this, &TfmCheckers::BoardMouseDown);
     connect(VisualBoard, &TVisualChessBoard::OnMouseUp, this, &TfmCheckers::BoardMouseUp);
     connect(VisualBoard, &TVisualChessBoard::OnEnter, this, &TfmCheckers::BoardEnter);
     connect(VisualBoard, &TVisualChessBoard::OnCellKey, this, &TfmCheckers::BoardCellKey);
     setTabOrder(lbedWhiteName, VisualBoard); // the board comes after the names
-    VisualBoard->Refresh();
+    // Placed and drawn at the panel's size, so that its surface is made at the board's size.
+    FormResize();
 }
 
 bool TfmCheckers::eventFilter(QObject* Watched, QEvent* Event) {
@@ -141,9 +133,8 @@ bool TfmCheckers::eventFilter(QObject* Watched, QEvent* Event) {
 void TfmCheckers::FormResize() {
     const int Side = std::min(pnChessBoard->width(), pnChessBoard->height());
     // Under 24 pixels there is no whole cell; a negative size would only be clamped by the
-    // toolkit, so say so here. Beyond the surface the board would be cut: it stops there, with
-    // the panel's colour around it.
-    const int Cell = std::clamp((Side - 16) / 8, 0, SurfaceSide / 8);
+    // toolkit, so say so here.
+    const int Cell = std::clamp((Side - 16) / 8, 0, MaxBoardSide / 8);
     VisualBoard->setGeometry(8, 8, 8 * Cell, 8 * Cell);
     VisualBoard->Refresh();
     if (Selected)

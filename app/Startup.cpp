@@ -1,15 +1,11 @@
 #include "Startup.h"
 
+#include "Resources.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
-
-// Zarvel.qrc is compiled into this static library; the linker keeps its pictures only if
-// something calls their registration.
-static void InitResources() {
-    Q_INIT_RESOURCE(Zarvel);
-}
 
 QIcon ApplicationIcon() {
     InitResources();
@@ -36,5 +32,5 @@ void SetUpApplication() {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(QtTexts);
     QApplication::setWindowIcon(ApplicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.movrani.zarvel")); // its entry
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZARVEL_APP_ID)); // its entry
 }

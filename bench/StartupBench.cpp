@@ -193,7 +193,8 @@ int main(int argc, char** argv) {
     const double Surface = Medians(Samples[0], &TSample::Surface) / 1024;
     if (InUse > 0 && BareInUse > 0)
         Table.Add("Resident memory after a game has started and a move has been made",
-                  Megabytes(InUse), "bare window, idle after its first frame: " + Megabytes(BareInUse),
+                  Megabytes(InUse),
+                  "bare window, idle after its first frame: " + Megabytes(BareInUse),
                   (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
                   "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
                   InUse <= BareInUse + Surface + 2 * 1024);

@@ -117,6 +117,10 @@ TVisualChessBoard::TVisualChessBoard(QWidget* Owner)
 TVisualChessBoard::~TVisualChessBoard() = default;
 
 void TVisualChessBoard::Refresh() {
+    // The whole board is drawn anew here, so a view that has grown past its surface gets a new
+    // one at its size.
+    if (FSurface.deviceIndependentSize().toSize().boundedTo(size()) != size())
+        FSurface = QImage();
     if (!MakeSurface())
         return;
     {
@@ -295,8 +299,7 @@ bool TVisualChessBoard::MakeSurface() {
     if (width() <= 0 || height() <= 0)
         return false;
     // Device pixels keep the board crisp on a dense screen; the painter's scale keeps every
-    // coordinate in logical pixels. The size is fixed from here on: a later, larger view
-    // shows the board cut off.
+    // coordinate in logical pixels.
     const qreal Ratio = devicePixelRatioF();
     FSurface = QImage(qCeil(width() * Ratio), qCeil(height() * Ratio), QImage::Format_RGB32);
     FSurface.setDevicePixelRatio(Ratio);
@@ -314,9 +317,9 @@ const QImage& TVisualChessBoard::Surface() {
 void TVisualChessBoard::paintEvent(QPaintEvent* Event) {
     QPainter Screen(this);
     const qreal Ratio = FSurface.devicePixelRatio();
-    const QRegion Beyond =
-        Event->region() - QRect(QPoint(0, 0), FSurface.deviceIndependentSize().toSize());
-    for (const QRect& R : Event->region() - Beyond)
+    const QRect Drawn(QPoint(0, 0), FSurface.deviceIndependentSize().toSize());
+    const QRegion Beyond = Event->region() - Drawn;
+    for (const QRect& R : Event->region() & Drawn)
         Screen.drawImage(
             R, FSurface,
             QRectF(R.x() * Ratio, R.y() * Ratio, R.width() * Ratio, R.height() * Ratio));

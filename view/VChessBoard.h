@@ -49,7 +49,7 @@ public:
     // Quiet-move cells in lime, then capture landings in red; an absent list draws nothing.
     void ShowMoves(const TPosList& Moves, const TPosList& Landings);
 
-    // The retained picture, made at the view's size the first time it is needed.
+    // The retained picture at the view's size, made on first need and by a larger view's Refresh.
     const QImage& Surface();
 
     // What the marks on a cell show until the next Refresh.

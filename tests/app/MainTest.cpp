@@ -192,8 +192,8 @@ TEST_F(GameFlow, WindowStartsWithTheDesignedClientArea) {
     EXPECT_EQ(Form.pnRight->geometry(), QRect(563, 0, 201, 559));
     EXPECT_EQ(View().geometry(), QRect(8, 8, 536, 536));
     EXPECT_EQ(Form.windowTitle(), QString("Шашки"));
-    // The surface was made while the view was 1200 × 1200, the largest board drawn whole.
-    EXPECT_EQ(View().Surface().size(), QSize(1200, 1200));
+    // The surface is made at the board's size, not at the largest board's.
+    EXPECT_EQ(View().Surface().size(), QSize(536, 536));
 }
 
 TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {

@@ -1,8 +1,8 @@
 # Installs the build into a scratch root as a package would (prefix /usr under DESTDIR) and
 # checks that exactly the game's files land where Debian and a Linux desktop look for them,
 # the same as in the Debian package.
-# In: BUILD (the build folder), SOURCE (the source folder, whose app/ gives the program's
-# desktop file name), WORK (a scratch folder), and what InstalledFiles.cmake reads.
+# In: BUILD (the build folder), SOURCE (the source folder), WORK (a scratch folder), and what
+# InstalledFiles.cmake reads.
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
 file(REMOVE_RECURSE "${WORK}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${WORK}"
@@ -29,18 +29,4 @@ file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${WORK}/usr/games/zarvel"
      RESOLVED_DEPENDENCIES_VAR Libraries UNRESOLVED_DEPENDENCIES_VAR Missing)
 if(Missing)
     message(SEND_ERROR "the installed program needs libraries that are not found: ${Missing}")
-endif()
-
-# The program gives this entry's name as its desktop file name, by which a desktop (Wayland's
-# app id) finds the entry for its windows.
-file(GLOB Sources "${SOURCE}/app/*.cpp")
-set(Named "")
-foreach(File IN LISTS Sources)
-    file(READ "${File}" Text)
-    if(Text MATCHES "setDesktopFileName\\(QStringLiteral\\(\"([^\"]*)\"\\)\\)")
-        list(APPEND Named "${CMAKE_MATCH_1}")
-    endif()
-endforeach()
-if(NOT Named STREQUAL ID)
-    message(SEND_ERROR "the program's desktop file name is \"${Named}\", its entry ${ID}.desktop")
 endif()

@@ -427,8 +427,9 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
 
 // A mouse event: either nothing moved and only the selection followed the rules, or the piece
 // selected before it made exactly one legal step onto the event's cell.
-void TRandomPlay::CheckStep(const TWindowState& Before, const TEvent& Event, const TWindowState& After,
-                            size_t FirstBox, std::vector<std::string>& Problems) {
+void TRandomPlay::CheckStep(const TWindowState& Before, const TEvent& Event,
+                            const TWindowState& After, size_t FirstBox,
+                            std::vector<std::string>& Problems) {
     auto Expect = [&Problems](bool Holds, const std::string& Rule) {
         if (!Holds)
             Problems.push_back(Rule);

@@ -271,20 +271,42 @@ TEST(PointCellAgreement, EveryPixelMapsToTheCellWhoseRectangleHoldsIt) {
 // ---------------------------------------------------------------------------------------------
 // The surface
 
-// It is made at the view's size on first need, in device pixels, and keeps that size for good.
-TEST(Surface, IsMadeOnceAtTheFirstSizeInDevicePixels) {
+// It is made at the view's size on first need, in device pixels; a Refresh makes it anew when
+// the view has grown past it and draws the whole board on it, and a smaller view keeps it.
+TEST(Surface, IsMadeAtTheViewsSizeAndGrowsWithIt) {
     TView V(536, 536);
     EXPECT_DOUBLE_EQ(V.View.devicePixelRatioF(), ExpectedRatio);
     const QImage& First = V.View.Surface();
     ASSERT_FALSE(First.isNull());
     EXPECT_EQ(First.size(), QSize(qCeil(536 * ExpectedRatio), qCeil(536 * ExpectedRatio)));
     EXPECT_DOUBLE_EQ(First.devicePixelRatio(), ExpectedRatio);
-    const QSize Made = First.size();
 
-    for (const QSize& Later : {QSize(1200, 1200), QSize(100, 300), QSize(0, 0)}) {
-        V.View.resize(Later);
+    V.View.Board->NewGame();
+    struct TStep {
+        QSize View;
+        QSize Surface;    // in logical pixels
+        bool CellsOfArea; // large enough to find the black man on (8, 7) at its cell's centre
+    };
+    // clang-format off
+    const TStep Steps[] = {
+        {{100, 300}, {536, 536}, false},    // smaller: kept
+        {{0, 0}, {536, 536}, false},        // no area: kept
+        {{600, 536}, {600, 536}, true},     // wider only: made anew at the view's size
+        {{536, 1200}, {536, 1200}, true},   // taller only: made anew, narrower than before
+        {{1200, 1200}, {1200, 1200}, true},
+        {{536, 536}, {1200, 1200}, true},   // back to the start: kept
+    };
+    // clang-format on
+    for (const TStep& S : Steps) {
+        SCOPED_TRACE(std::to_string(S.View.width()) + " x " + std::to_string(S.View.height()));
+        V.View.resize(S.View);
         V.View.Refresh();
-        EXPECT_EQ(V.View.Surface().size(), Made);
+        EXPECT_EQ(V.View.Surface().size(), QSize(qCeil(S.Surface.width() * ExpectedRatio),
+                                                 qCeil(S.Surface.height() * ExpectedRatio)));
+        if (S.CellsOfArea) {
+            const TRect R = V.View.GetCellRect(8, 7);
+            EXPECT_EQ(At(V.View.Surface(), (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2), Black);
+        }
     }
 }
 
@@ -664,27 +686,32 @@ TEST(Shown, MarksSurviveHideAndShowAndVanishAtRefresh) {
     EXPECT_EQ(At(Shown, Lime4.Left + 20, Lime4.Top + 20), White);
 }
 
-// A view grown past its surface shows the board cut off where the surface ends; beyond it the
-// widget's own background shows.
-TEST(Shown, ViewLargerThanItsSurfaceShowsOnlyTheSurface) {
+// A view grown past its surface shows the old picture, and beyond it the widget's own
+// background, until the next Refresh makes the surface anew at the view's size and draws the
+// whole board on it.
+TEST(Shown, ViewGrownPastItsSurfaceIsDrawnWholeByTheNextRefresh) {
     TShownView V(536);
     V.View.Refresh();
     V.View.resize(600, 600);
+    const QPoint Outside[] = {{536, 10}, {550, 300}, {599, 599}, {10, 536}, {300, 599}};
+    const QImage Before = V.Shown();
+    for (QPoint P : Outside)
+        EXPECT_EQ(At(Before, P.x(), P.y()), Background) << Where(P);
+
     V.View.Refresh();
     const QImage Shown = V.Shown();
     ASSERT_EQ(Shown.size(), QSize(qCeil(600 * ExpectedRatio), qCeil(600 * ExpectedRatio)));
-
-    // Inside the surface the cells follow the new size: (1, 2) and (7, 7) of the 600 view.
+    // The cells follow the new size: (1, 2) and (7, 7) of the 600 view; the old frame was
+    // painted over by (8, 5) and (2, 1), and the new frame lies on the outermost pixels of white
+    // cells.
     EXPECT_EQ(At(Shown, 70, 460), White);
     EXPECT_EQ(At(Shown, 500, 100), Black);
-    // The old frame was painted over by (8, 5) and (2, 1); the new frame's right and bottom
-    // lines are lost.
     EXPECT_EQ(At(Shown, 535, 260), White);
     EXPECT_EQ(At(Shown, 100, 535), White);
-    EXPECT_EQ(At(Shown, 0, 260), Black);
-    for (QPoint P :
-         {QPoint(536, 10), QPoint(550, 300), QPoint(599, 599), QPoint(10, 536), QPoint(300, 599)})
-        EXPECT_EQ(At(Shown, P.x(), P.y()), Background) << Where(P);
+    for (QPoint P : {QPoint(0, 190), QPoint(599, 260), QPoint(190, 0), QPoint(260, 599)})
+        EXPECT_EQ(At(Shown, P.x(), P.y()), Black) << Where(P);
+    for (QPoint P : Outside)
+        EXPECT_NE(At(Shown, P.x(), P.y()), Background) << Where(P);
 }
 
 // A view shrunk below its surface draws into the top-left part of it, frame and all.
