@@ -44,6 +44,8 @@ shot start
 # The names have the focus; Alt+И opens the game menu and types nothing.
 xdotool key alt+Cyrillic_i
 wait_for 5 "Alt+И opened no menu" menu_open
+expect "Начать игру" reader menu
+expect "Прервать игру" reader menu
 shot game-menu
 xdotool key Escape Escape
 wait_for 5 "the menu stayed open after Escape" no_menu_popup
@@ -54,6 +56,12 @@ xdotool key ctrl+n
 expect_piece 6 3 white
 xdotool key Tab Tab
 expect "g3, белая шашка" reader focused
+# The cursor's cell wears the focus frame, a colour of neither the board nor its pieces.
+framed_cell() {
+    grab_cell cursor "$1" "$2"
+    case "$(pixel cursor 1 1)" in 0,0,0 | 255,255,255 | 192,192,192) return 1 ;; esac
+}
+wait_for 5 "the cursor's cell g3 shows no focus frame" framed_cell 2 3
 [ "$(reader cells | wc -l)" -eq 64 ] || fail "the board does not have 64 cells: $(reader cells | tr '\n' ';')"
 expect "c3, белая шашка" reader cells
 expect "d4, пусто" reader cells

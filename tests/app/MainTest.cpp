@@ -880,6 +880,8 @@ TEST_F(WithoutMouse, BoardTakesTheFocusByTabOnlyInAGame) {
     EXPECT_EQ(QApplication::focusWidget(), Form.lbedBlackName);
     TabToBoard();
     EXPECT_EQ(QApplication::focusWidget(), &View());
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Form.lbedWhiteName);
 }
 
 struct TFirstCursor {

@@ -7,6 +7,7 @@ reader does, and prints one answer a line.
   atspi_board.py PID board        the board's role, name, rows, columns and description
   atspi_board.py PID labelled     each labelled control as "LABEL -> NAME"
   atspi_board.py PID text NAME    the text of the edit labelled NAME
+  atspi_board.py PID menu         the items of the menu that is open
   atspi_board.py PID listen SECONDS COMMAND...
                                   runs COMMAND, then prints the name and description changes
                                   that come in SECONDS as "name|description ROLE NAME"
@@ -77,6 +78,16 @@ def main():
         edit = find(app, lambda n: n.getRole() == pyatspi.ROLE_TEXT and n.name == args[0])
         text = edit.queryText()
         print(text.getText(0, text.characterCount))
+    elif query == "menu":
+        def walk(node):
+            if node.getRole() == pyatspi.ROLE_POPUP_MENU and \
+                    node.getState().contains(pyatspi.STATE_SHOWING):
+                for item in node:
+                    print(item.name)
+            for child in node:
+                if child is not None:
+                    walk(child)
+        walk(app)
     elif query == "listen":
         seen = []
 
