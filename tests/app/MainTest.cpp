@@ -850,6 +850,17 @@ TEST_F(WithoutMouse, AltLetterOpensItsMenuAndNeverTypesIntoAName) {
     }
 }
 
+// In an open menu an item's letter chooses it: Alt+И, then Н, starts a game.
+TEST_F(WithoutMouse, ItemLetterChoosesTheItem) {
+    Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
+    AltLetter(Form.lbedBlackName, u'и');
+    ASSERT_EQ(QApplication::activePopupWidget(), Form.miGame);
+    QTest::sendKeyEvent(QTest::Click, Form.miGame, Qt::Key(0x041D), QStringLiteral("н"), {});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(PositionOf(Board()), Normalised(StartPosition));
+}
+
 // The standard keys: Ctrl+N starts a game, F1 shows the About window, Ctrl+Q ends.
 TEST_F(WithoutMouse, StandardShortcutsRunTheirCommands) {
     struct TCountingDialog : QDialog {
