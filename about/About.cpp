@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -34,11 +33,18 @@ TfmAbout::TfmAbout(QWidget* Owner)
     InitResources();
     setupUi(this);
 
+    // The layout's captions become links, reached by Tab, opened by Enter or Space.
+    for (QLabel* L : {lbSite, lbemail}) {
+        L->setProperty("Caption", L->text());
+        L->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        // A click leaves the focus where it was, so the mouse sees the window as it always was.
+        L->setFocusPolicy(Qt::TabFocus);
+    }
     FitLabels();
 
     connect(bbOk, &QPushButton::clicked, this, &TfmAbout::bbOkClick);
-    lbSite->installEventFilter(this);
-    lbemail->installEventFilter(this);
+    connect(lbSite, &QLabel::linkActivated, this, &TfmAbout::lbSiteClick);
+    connect(lbemail, &QLabel::linkActivated, this, &TfmAbout::lbemailClick);
 
     ShellOpen = [this](const QString& Target) { ShellOpenTarget(this, Target); };
 }
@@ -58,16 +64,30 @@ void TfmAbout::FitLabels() {
             L->setFont(Font);
         }
     }
-    // The links are as wide as their captions, which the build settings choose, but end short
-    // of the OK button: a longer caption is cut with an ellipsis, and only the caption clicks.
-    for (QLabel* L : {lbSite, lbemail}) {
-        L->adjustSize();
-        const int Room = bbOk->x() - LinkGap - L->x();
-        if (L->width() > Room) {
-            const int Margins = L->width() - L->fontMetrics().horizontalAdvance(L->text());
-            L->setText(L->fontMetrics().elidedText(L->text(), Qt::ElideRight, Room - Margins));
-            L->adjustSize();
-        }
+    for (QLabel* L : {lbSite, lbemail})
+        ShowLink(L, L->property("Caption").toString());
+}
+
+// The links are as wide as their captions, which the build settings choose, but end short of
+// the OK button: a longer caption is cut with an ellipsis, and only the caption clicks. The
+// link's address is the target, for clients that read it; a click opens the hint as it is then.
+void TfmAbout::ShowLink(QLabel* Link, const QString& Caption) {
+    Link->setProperty("Caption", Caption);
+    const QString Hint = Link->property("Hint").toString();
+    const QString Target = Link == lbemail ? QStringLiteral("mailto:") + Hint : Hint;
+    const auto Anchor = [&Target](const QString& Text) {
+        return QStringLiteral("<a href=\"%1\" style=\"color: #0000ff\">%2</a>")
+            .arg(Target.toHtmlEscaped(), Text.toHtmlEscaped());
+    };
+    Link->setTextFormat(Qt::RichText);
+    Link->setText(Anchor(Caption));
+    Link->adjustSize();
+    const int Room = bbOk->x() - LinkGap - Link->x();
+    if (Link->width() > Room) {
+        const int Margins = Link->width() - Link->fontMetrics().horizontalAdvance(Caption);
+        Link->setText(
+            Anchor(Link->fontMetrics().elidedText(Caption, Qt::ElideRight, Room - Margins)));
+        Link->adjustSize();
     }
 }
 
@@ -94,21 +114,6 @@ bool TfmAbout::eventFilter(QObject* Watched, QEvent* Event) {
         if (const QMargins Frame = windowHandle()->frameMargins();
             Frame != GuessedFrame && geometry() == CentredAt)
             Centre(Frame);
-    }
-    if (Watched != lbSite && Watched != lbemail)
-        return QDialog::eventFilter(Watched, Event);
-    if (Event->type() == QEvent::MouseButtonPress) {
-        if (static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton)
-            PressedLink = Watched;
-    } else if (Event->type() == QEvent::MouseButtonRelease) {
-        const auto* Mouse = static_cast<QMouseEvent*>(Event);
-        // A click is the left button pressed and let go on the same link; sliding off the
-        // link before letting go cancels it, as on a button.
-        if (Mouse->button() == Qt::LeftButton && PressedLink == Watched) {
-            PressedLink = nullptr;
-            if (static_cast<QWidget*>(Watched)->rect().contains(Mouse->position().toPoint()))
-                Watched == lbSite ? lbSiteClick() : lbemailClick();
-        }
     }
     return QDialog::eventFilter(Watched, Event);
 }

@@ -29,6 +29,9 @@ public:
     void lbSiteClick();
     void lbemailClick();
 
+    // Shows Caption on lbSite or lbemail as a link that leads to its hint.
+    void ShowLink(QLabel* Link, const QString& Caption);
+
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
@@ -40,9 +43,8 @@ private:
     void FitLabels();
     void Centre(const QMargins& Frame); // the window and Frame around it, centred on its screen
 
-    QObject* PressedLink = nullptr; // the link label the left button went down on
-    bool Placed = false;            // the first showing has centred the window
-    bool Centring = false;          // the first showing waits for the real frame
-    QMargins GuessedFrame;          // the frame the first showing was centred with
-    QRect CentredAt;                // where that put the window
+    bool Placed = false;   // the first showing has centred the window
+    bool Centring = false; // the first showing waits for the real frame
+    QMargins GuessedFrame; // the frame the first showing was centred with
+    QRect CentredAt;       // where that put the window
 };

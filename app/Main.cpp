@@ -1,11 +1,14 @@
 #include "Main.h"
 
+#include "BoardAccessible.h"
 #include "Draughts.h"
 #include "VChessBoard.h"
 
+#include <QAccessibleWidget>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -36,6 +39,20 @@ void CentreCapitals(QLabel* Box) {
     Box->setIndent(std::max((Room + Down) / 2, 0));
 }
 
+// The clock to accessibility clients: its name is its time, read when they ask. QLabel would
+// tell them of every new text, once a second, unless the label has a name of its own; it gets
+// one, which this interface does not show.
+class TClockAccessible : public QAccessibleWidget {
+public:
+    explicit TClockAccessible(QLabel* Clock) : QAccessibleWidget(Clock, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text Text) const override {
+        if (Text == QAccessible::Name)
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(Text);
+    }
+};
+
 } // namespace
 
 TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
@@ -53,6 +70,19 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     connect(miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
     connect(miCancelGame, &QAction::triggered, this, &TfmCheckers::miCancelGameClick);
     connect(miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
+    miStartLocalGame->setShortcuts(QKeySequence::New);
+    // Windows names no key for quitting: there it is Ctrl+Q, as on the other desktops.
+    const QList<QKeySequence> Quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    miExit->setShortcuts(Quit.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)} : Quit);
+    miAbout->setShortcuts(QKeySequence::HelpContents);
+    // Alt with a letter that no menu takes is still no text for the names.
+    lbedBlackName->installEventFilter(this);
+    lbedWhiteName->installEventFilter(this);
+
+    // Registered before anyone asks, the clock's interface stands in for the one Qt would make;
+    // Qt's registry lets it go with the label.
+    QAccessible::registerAccessibleInterface(new TClockAccessible(stTimer));
+    stTimer->setAccessibleName(QStringLiteral("Время игры"));
 
     MessageBox = [this](const QString& Text, const QString& Caption) {
         QMessageBox::information(this, Caption, Text);
@@ -79,6 +109,9 @@ void TfmCheckers::FormCreate() {
     connect(VisualBoard, &TVisualChessBoard::OnMouseMove, this, &TfmCheckers::BoardMouseMove);
     connect(VisualBoard, &TVisualChessBoard::OnMouseDown, this, &TfmCheckers::BoardMouseDown);
     connect(VisualBoard, &TVisualChessBoard::OnMouseUp, this, &TfmCheckers::BoardMouseUp);
+    connect(VisualBoard, &TVisualChessBoard::OnEnter, this, &TfmCheckers::BoardEnter);
+    connect(VisualBoard, &TVisualChessBoard::OnCellKey, this, &TfmCheckers::BoardCellKey);
+    setTabOrder(lbedWhiteName, VisualBoard); // the board comes after the names
     // Placed and drawn at the panel's size, so that its surface is made at the board's size.
     FormResize();
 }
@@ -86,6 +119,14 @@ void TfmCheckers::FormCreate() {
 bool TfmCheckers::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == pnChessBoard && Event->type() == QEvent::Resize)
         FormResize();
+    if ((Watched == lbedBlackName || Watched == lbedWhiteName) &&
+        Event->type() == QEvent::KeyPress) {
+        // AltGr, which some systems report as Ctrl and Alt together, still types.
+        const auto* Key = static_cast<QKeyEvent*>(Event);
+        if ((Key->modifiers() & Qt::AltModifier) && !(Key->modifiers() & Qt::ControlModifier) &&
+            !Key->text().isEmpty())
+            return true;
+    }
     return QMainWindow::eventFilter(Watched, Event);
 }
 
@@ -154,13 +195,20 @@ void TfmCheckers::miStartLocalGameClick() {
     pnChessBoard->setEnabled(true);
     Timer1->start();
     NextTurn();
+    VisualBoard->ClearKeyCursor();
+    if (VisualBoard->hasFocus())
+        BoardEnter();
 }
 
 void TfmCheckers::miCancelGameClick() {
+    const bool BoardHadFocus = VisualBoard->hasFocus();
     Timer1->stop();
     pnChessBoard->setEnabled(false);
     lbedWhiteName->setReadOnly(false);
     lbedBlackName->setReadOnly(false);
+    // A disabled board drops the focus; the names take it, before the box that returns to them.
+    if (BoardHadFocus)
+        lbedBlackName->setFocus(Qt::OtherFocusReason);
     MessageBox(GameOverText, GameOverText);
 }
 
@@ -190,6 +238,7 @@ void TfmCheckers::SelectDraught(int Col, int Row) {
     SelCol = Col;
     SelRow = Row;
     Selected = true;
+    VisualBoard->ShowSelected(Col, Row);
     TPosList Moves, Landings, Captured;
     Board.FindMoves(Col, Row, Moves, Landings, Captured);
     if (Landings->Empty())
@@ -257,6 +306,8 @@ void TfmCheckers::ReleaseOnCell(int Col, int Row) {
         CaptureTo(Col, Row, Landings, Captured); // a piece that can capture must
     } else if (IndexOfPos(Col, Row, Moves) >= 0) {
         Board.MoveDraught(SelCol, SelRow, Col, Row);
+        VisualBoard->Announce(CellNotation(SelCol, SelRow) + QStringLiteral("–") +
+                              CellNotation(Col, Row));
         Selected = false;
         VisualBoard->Refresh();
         // The cursor follows the mover's colour until the pointer moves again.
@@ -264,6 +315,37 @@ void TfmCheckers::ReleaseOnCell(int Col, int Row) {
         NextTurn();
         CheckGameOver();
     }
+}
+
+// The keys act as the left button pressed and let go on the cell; the release reaches the game
+// only while the board takes input, as the mouse's would.
+void TfmCheckers::BoardCellKey(int Col, int Row) {
+    PressOnCell(Col, Row);
+    if (pnChessBoard->isEnabled())
+        ReleaseOnCell(Col, Row);
+}
+
+// The keyboard's cursor starts a game on a piece that can move, a capturing one while a
+// capture is due.
+void TfmCheckers::BoardEnter() {
+    if (VisualBoard->KeyCursor())
+        return;
+    const TChessBoard& Board = *VisualBoard->Board;
+    if (const TPosList Capturing = Board.GetCapturingDraughts(LocalColor); !Capturing->Empty()) {
+        VisualBoard->SetKeyCursor((*Capturing)[0].Col, (*Capturing)[0].Row);
+        return;
+    }
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col)
+            if (IsOwnPiece(Col, Row)) {
+                TPosList Moves, Landings, Captured;
+                Board.FindMoves(Col, Row, Moves, Landings, Captured);
+                if (!Moves->Empty()) {
+                    VisualBoard->SetKeyCursor(Col, Row);
+                    return;
+                }
+            }
+    VisualBoard->SetKeyCursor(1, 1); // no move at all: the game is over
 }
 
 void TfmCheckers::CursorOverCell(int Col, int Row) {
@@ -279,6 +361,9 @@ void TfmCheckers::CaptureTo(int Col, int Row, const TPosList& Landings, const TP
         const TBoardPos Jumped = (*Captured)[Index];
         Board.RemoveDraught(Jumped.Col, Jumped.Row);
         Board.MoveDraught(SelCol, SelRow, Col, Row); // a man promoted here jumps on as a king
+        VisualBoard->Announce(CellNotation(SelCol, SelRow) + QStringLiteral(":") +
+                              CellNotation(Col, Row) + QStringLiteral(", ") +
+                              CellNotation(Jumped.Col, Jumped.Row) + QStringLiteral(" побита"));
         SelCol = Col;
         SelRow = Row;
         TPosList Moves, Next, NextCaptured;
@@ -310,13 +395,13 @@ int TfmCheckers::CheckGameOver() {
     if (!Board.CanMove(CurrentColor))
         Outcome = CurrentColor == ColorWhite ? ColorBlack : ColorWhite;
     if (Outcome >= 0) {
+        const bool White = Outcome == ColorWhite;
+        const QString Text = White ? QStringLiteral("Победила команда \"Белых\"")
+                                   : QStringLiteral("Победила команда \"Черных\"");
+        VisualBoard->Announce(Text);
         miCancelGameClick();
-        if (Outcome == ColorWhite)
-            MessageBox(QStringLiteral("Победила команда \"Белых\""),
-                       QStringLiteral("Победили Белые!"));
-        else
-            MessageBox(QStringLiteral("Победила команда \"Черных\""),
-                       QStringLiteral("Победили Черные!"));
+        MessageBox(Text,
+                   White ? QStringLiteral("Победили Белые!") : QStringLiteral("Победили Черные!"));
     }
     return Outcome;
 }

@@ -68,6 +68,10 @@ public:
     void ReleaseOnCell(int Col, int Row);
     void CursorOverCell(int Col, int Row);
 
+    // The board view's keys: Space or Enter on a cell, and the focus coming to the board.
+    void BoardCellKey(int Col, int Row);
+    void BoardEnter();
+
     void SelectDraught(int Col, int Row);
     // Landings and Captured are the selected piece's, as the release has just found them.
     void CaptureTo(int Col, int Row, const TPosList& Landings, const TPosList& Captured);

@@ -1,11 +1,17 @@
 #include "VChessBoard.h"
 
+#include "BoardAccessible.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QtMath>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -88,6 +94,12 @@ bool HasPixels(const TRect& R) {
     return R.Right > R.Left && R.Bottom > R.Top;
 }
 
+bool OnPlayingArea(int Col, int Row) {
+    return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
+}
+
+constexpr int FocusFrameWidth = 3;
+
 } // namespace
 
 TVisualChessBoard::TVisualChessBoard(QWidget* Owner)
@@ -96,6 +108,10 @@ TVisualChessBoard::TVisualChessBoard(QWidget* Owner)
     setMouseTracking(true);
     // The view paints every pixel it covers itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Reached by Tab only: a click leaves the focus where it was, so the mouse sees the window
+    // as it always was.
+    setFocusPolicy(Qt::TabFocus);
+    InstallBoardAccessible();
 }
 
 TVisualChessBoard::~TVisualChessBoard() = default;
@@ -117,6 +133,9 @@ void TVisualChessBoard::Refresh() {
         PaintFrame(Canvas, width(), height());
     }
     update();
+    FMarks = {};
+    FSelected.reset();
+    TellClients();
 }
 
 // The cell and the piece on it, from the pair's tile where one fits.
@@ -238,6 +257,10 @@ void TVisualChessBoard::MarkCapture(int Col, int Row) {
 }
 
 void TVisualChessBoard::Mark(int Col, int Row, const QColor& Color) {
+    if (OnPlayingArea(Col, Row)) {
+        FMarks[Row - 1][Col - 1] = Color == clRed ? TMarkKind::Capture : TMarkKind::Move;
+        TellClients();
+    }
     if (!MakeSurface())
         return;
     const TRect R = GetCellRect(Col, Row);
@@ -302,11 +325,131 @@ void TVisualChessBoard::paintEvent(QPaintEvent* Event) {
             QRectF(R.x() * Ratio, R.y() * Ratio, R.width() * Ratio, R.height() * Ratio));
     for (const QRect& R : Beyond)
         Screen.fillRect(R, palette().window());
+    // The focus frame is the screen's alone: the surface keeps the board as the game drew it.
+    if (hasFocus() && FKeyCursor) {
+        const TRect R = GetCellRect(FKeyCursor->Col, FKeyCursor->Row);
+        const int W = R.Right - R.Left, H = R.Bottom - R.Top, F = FocusFrameWidth;
+        const QColor Frame = palette().color(QPalette::Active, QPalette::Highlight);
+        for (const QRect& Side : {QRect(R.Left, R.Top, W, F), QRect(R.Left, R.Bottom - F, W, F),
+                                  QRect(R.Left, R.Top, F, H), QRect(R.Right - F, R.Top, F, H)})
+            Screen.fillRect(Side, Frame);
+    }
+}
+
+TVisualChessBoard::TMarkKind TVisualChessBoard::MarkOn(int Col, int Row) const {
+    assert(OnPlayingArea(Col, Row));
+    return FMarks[Row - 1][Col - 1];
+}
+
+void TVisualChessBoard::ShowSelected(int Col, int Row) {
+    assert(OnPlayingArea(Col, Row));
+    FSelected = TBoardPos{Col, Row};
+    TellClients();
+}
+
+void TVisualChessBoard::SetKeyCursor(int Col, int Row) {
+    assert(OnPlayingArea(Col, Row));
+    if (FKeyCursor && FKeyCursor->Col == Col && FKeyCursor->Row == Row)
+        return;
+    ShowFocusFrame(); // where it was
+    FKeyCursor = TBoardPos{Col, Row};
+    FAnnouncedAtCursor = false;
+    ShowFocusFrame();
+    FFocusToTell = true;
+    TellClients();
+}
+
+void TVisualChessBoard::ClearKeyCursor() {
+    ShowFocusFrame();
+    FKeyCursor.reset();
+    FAnnouncedAtCursor = false;
+}
+
+void TVisualChessBoard::ShowFocusFrame() {
+    if (FKeyCursor)
+        ShowAnew(GetCellRect(FKeyCursor->Col, FKeyCursor->Row));
+}
+
+void TVisualChessBoard::Announce(const QString& Text) {
+    FAnnouncement = FAnnouncing ? FAnnouncement + QStringLiteral(". ") + Text : Text;
+    FAnnouncing = true;
+    FAnnouncedAtCursor = true;
+    TellClients();
+}
+
+void TVisualChessBoard::TellClients() {
+    if (!TellClient && !QAccessible::isActive()) {
+        // Nobody listens: each announcement stands alone, and nothing waits to be told.
+        FAnnouncing = false;
+        FFocusToTell = false;
+        return;
+    }
+    if (FTellPending)
+        return;
+    FTellPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FTellPending = false;
+        const bool Announcing = std::exchange(FAnnouncing, false);
+        const bool FocusToTell = std::exchange(FFocusToTell, false);
+        TellBoardChanges(*this, Announcing, FocusToTell && hasFocus());
+    });
+}
+
+// Arrows move the cursor one cell and stop at the edge; Space and Enter act on its cell.
+void TVisualChessBoard::keyPressEvent(QKeyEvent* Event) {
+    if (!FKeyCursor || (Event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    const int Col = FKeyCursor->Col, Row = FKeyCursor->Row;
+    switch (Event->key()) {
+    case Qt::Key_Left:
+        SetKeyCursor(std::max(Col - 1, 1), Row);
+        break;
+    case Qt::Key_Right:
+        SetKeyCursor(std::min(Col + 1, 8), Row);
+        break;
+    case Qt::Key_Up: // rows count from the bottom
+        SetKeyCursor(Col, std::min(Row + 1, 8));
+        break;
+    case Qt::Key_Down:
+        SetKeyCursor(Col, std::max(Row - 1, 1));
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A key held down acts once, as a button held down does.
+        if (!Event->isAutoRepeat())
+            emit OnCellKey(Col, Row);
+        break;
+    default:
+        QWidget::keyPressEvent(Event);
+    }
+}
+
+void TVisualChessBoard::focusInEvent(QFocusEvent* Event) {
+    emit OnEnter();
+    ShowFocusFrame();
+    FFocusToTell = true;
+    TellClients();
+    QWidget::focusInEvent(Event);
+}
+
+void TVisualChessBoard::focusOutEvent(QFocusEvent* Event) {
+    ShowFocusFrame();
+    QWidget::focusOutEvent(Event);
 }
 
 // Points are floored, not rounded or cut toward zero, so a point half a pixel left of the
 // view is X = -1 and lies outside it.
 void TVisualChessBoard::mousePressEvent(QMouseEvent* Event) {
+    // With the focus here, the keyboard goes on from where the mouse pressed.
+    if (hasFocus()) {
+        int Col, Row;
+        PointToCell(qFloor(Event->position().x()), qFloor(Event->position().y()), Col, Row);
+        if (OnPlayingArea(Col, Row))
+            SetKeyCursor(Col, Row);
+    }
     emit OnMouseDown(Event->button(), Event->modifiers(), qFloor(Event->position().x()),
                      qFloor(Event->position().y()));
 }

@@ -1,6 +1,8 @@
 // The board on the screen: a picture control that owns the board model, paints the board and
 // its pieces onto a retained surface, marks cells, and maps pixel points to cells. It reports
-// the mouse and decides nothing about the game.
+// the mouse and the keys and decides nothing about the game. For the keyboard it keeps a cursor
+// on a cell, framed on the screen while the view has the focus; for accessibility clients it
+// remembers what it shows (marks, the selected piece) and the last announcement.
 #pragma once
 
 #include "Draughts.h"
@@ -8,10 +10,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <compare>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
+class QAccessibleEvent;
 class QPainter;
 
 // A pixel rectangle whose Right and Bottom lie just outside it.
@@ -46,16 +52,47 @@ public:
     // The retained picture at the view's size, made on first need and by a larger view's Refresh.
     const QImage& Surface();
 
+    // What the marks on a cell show until the next Refresh.
+    enum class TMarkKind { None, Move, Capture };
+    TMarkKind MarkOn(int Col, int Row) const;
+    // The piece whose moves are shown, told by the game flow; no pixel shows it, and the next
+    // Refresh forgets it, as it wipes the marks.
+    void ShowSelected(int Col, int Row);
+    std::optional<TBoardPos> SelectedCell() const { return FSelected; }
+
+    // The keyboard's cursor, on any playing cell; none until it is placed.
+    std::optional<TBoardPos> KeyCursor() const { return FKeyCursor; }
+    void SetKeyCursor(int Col, int Row);
+    void ClearKeyCursor();
+
+    // Says what has just happened to accessibility clients, through the board's description and
+    // the cursor's cell; announcements made in one go are read as one.
+    void Announce(const QString& Text);
+    const QString& Announcement() const { return FAnnouncement; }
+    // Whether the announcement was made since the cursor came to its cell.
+    bool AnnouncedAtCursor() const { return FAnnouncedAtCursor; }
+
+    // Seam for the tests: what accessibility clients are told goes through TellClient when it
+    // is set; otherwise to Qt, and only while a client listens.
+    std::function<void(QAccessibleEvent& Event)> TellClient;
+
 signals:
     void OnMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void OnMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void OnMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The view has taken the keyboard focus.
+    void OnEnter();
+    // Space or Enter on the cursor's cell.
+    void OnCellKey(int Col, int Row);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     // A cell with its piece, opaque, as DrawCell draws it.
@@ -92,7 +129,20 @@ private:
     // Has the widget show the cell anew; every drawing keeps within its cell.
     void ShowAnew(const TRect& Cell);
 
+    // Has the clients told of what changed, once the current event is done, so that a step that
+    // wipes marks and draws them again tells only the outcome.
+    void TellClients();
+    void ShowFocusFrame();
+
     QImage FSurface;
+    std::array<std::array<TMarkKind, 8>, 8> FMarks{}; // [Row - 1][Col - 1]
+    std::optional<TBoardPos> FSelected;
+    std::optional<TBoardPos> FKeyCursor;
+    QString FAnnouncement;
+    bool FAnnouncedAtCursor = false;
+    bool FAnnouncing = false;  // an announcement of this go is waiting to be told
+    bool FFocusToTell = false; // the focus has come to the cursor's cell
+    bool FTellPending = false;
     // Cells and marks drawn once by the very steps that draw them in place, per cell size and
     // what they show.
     std::map<TCellTile, QImage> CellTiles;

@@ -4,6 +4,7 @@
 #include "QtTestSupport.h"
 #include "Startup.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFont>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -39,9 +41,16 @@ template <class T = QWidget> T* Control(const TfmAbout& W, const char* Name) {
     return W.findChild<T*>(QString::fromLatin1(Name));
 }
 
+// What a label reads on the screen: a link's rich text without its markup.
+QString Shown(const QLabel* L) {
+    return L->textFormat() == Qt::RichText
+               ? QTextDocumentFragment::fromHtml(L->text()).toPlainText()
+               : L->text();
+}
+
 QString TextOf(const QWidget* W) {
     if (auto* L = qobject_cast<const QLabel*>(W))
-        return L->text();
+        return Shown(L);
     if (auto* B = qobject_cast<const QPushButton*>(W))
         return B->text();
     if (auto* M = qobject_cast<const QPlainTextEdit*>(W))
@@ -153,9 +162,9 @@ TEST_P(Links, ShowTheirBuildSettingsAsLinks) {
     auto* L = Control<QLabel>(W, Link.Name);
     ASSERT_NE(L, nullptr);
     EXPECT_EQ(L->pos(), Link.Position);
-    EXPECT_EQ(L->text(), Link.Caption);
+    EXPECT_EQ(Shown(L), Link.Caption);
     EXPECT_EQ(L->property("Hint").toString(), Link.Hint);
-    EXPECT_GE(L->width(), L->fontMetrics().horizontalAdvance(L->text()));
+    EXPECT_GE(L->width(), L->fontMetrics().horizontalAdvance(Link.Caption));
     EXPECT_GE(L->height(), L->fontMetrics().height());
     EXPECT_EQ(L->font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(L->font().pointSize(), 8);
@@ -184,19 +193,19 @@ TEST(Links, LongCaptionsEndBeforeTheOkButton) {
     TfmAbout W;
     QStringList Targets;
     W.ShellOpen = [&Targets](const QString& Target) { Targets << Target; };
-    W.lbemail->setText(QStringLiteral("e-mail: ") + Mail);
     W.lbemail->setProperty("Hint", Mail);
-    W.lbSite->setText(QStringLiteral("www.movrani-soft.example/games/zarvel/about/index.html"));
+    W.ShowLink(W.lbemail, QStringLiteral("e-mail: ") + Mail);
+    W.ShowLink(W.lbSite, QStringLiteral("www.movrani-soft.example/games/zarvel/about/index.html"));
     W.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
     for (QLabel* L : {W.lbSite, W.lbemail}) {
         EXPECT_LT(L->geometry().right(), W.bbOk->x()) << L->objectName().toStdString();
-        EXPECT_TRUE(L->text().endsWith(QChar(0x2026))) << L->text().toStdString();
+        EXPECT_TRUE(Shown(L).endsWith(QChar(0x2026))) << Shown(L).toStdString();
         EXPECT_LE(L->width(), L->sizeHint().width()); // the clickable area is the caption's
         EXPECT_EQ(W.childAt(W.bbOk->geometry().topLeft() + QPoint(1, L->y() - W.bbOk->y() + 2)),
                   W.bbOk);
     }
-    EXPECT_TRUE(W.lbemail->text().startsWith(QStringLiteral("e-mail: ")));
+    EXPECT_TRUE(Shown(W.lbemail).startsWith(QStringLiteral("e-mail: ")));
     QTest::mouseClick(W.lbemail, Qt::LeftButton, {}, W.lbemail->rect().center());
     EXPECT_EQ(Targets, QStringList{QStringLiteral("mailto:") + Mail});
     QTest::mouseClick(W.bbOk, Qt::LeftButton, {}, QPoint(2, W.bbOk->height() / 2));
@@ -224,9 +233,9 @@ TEST(Labels, NoTextIsCut) {
         EXPECT_LE(Left + Text - 1, Box.right()) << Name;
     }
     for (QLabel* L : {W.lbSite, W.lbemail}) {
-        EXPECT_EQ(L->text(),
+        EXPECT_EQ(Shown(L),
                   L == W.lbSite ? SiteCaption : QStringLiteral("e-mail: ") + ContactEmail);
-        EXPECT_GE(L->width(), L->fontMetrics().horizontalAdvance(L->text()));
+        EXPECT_GE(L->width(), L->fontMetrics().horizontalAdvance(Shown(L)));
         EXPECT_LT(L->geometry().right(), W.bbOk->x());
     }
 }
@@ -276,9 +285,9 @@ TEST_P(LinkClicks, HandTheHintToTheDesktop) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
     auto* L = Control<QLabel>(W, Click.Link);
     ASSERT_NE(L, nullptr);
-    if (!Click.Caption.isNull())
-        L->setText(Click.Caption);
     L->setProperty("Hint", Click.Hint);
+    if (!Click.Caption.isNull())
+        W.ShowLink(L, Click.Caption);
     const QString Caption = L->text();
 
     QTest::mouseClick(L, Qt::LeftButton, {}, L->rect().center());
@@ -308,6 +317,86 @@ const TClick ClickTable[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(About, LinkClicks, testing::ValuesIn(ClickTable), CaseName);
+
+struct TKeyLink {
+    const char* Name;
+    std::vector<Qt::Key> Moves; // Tab and Backtab from OK, where the window starts
+    const char* Link;
+    Qt::Key Key;
+    QString Target;
+};
+void PrintTo(const TKeyLink& P, std::ostream* Out) {
+    *Out << P.Name;
+}
+
+class LinkKeys : public testing::TestWithParam<TKeyLink> {};
+
+// Tab and Backtab reach each link, one key a link, after OK and the text; Enter or Space then
+// opens its hint, once, and the window stays open.
+TEST_P(LinkKeys, TabReachesTheLinkAndEnterOrSpaceOpensIt) {
+    const TKeyLink& Case = GetParam();
+    TfmAbout W;
+    QStringList Targets;
+    W.ShellOpen = [&Targets](const QString& Target) { Targets << Target; };
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+    W.bbOk->setFocus(Qt::OtherFocusReason);
+    for (Qt::Key Move : Case.Moves)
+        QTest::keyClick(QApplication::focusWidget(), Move);
+    ASSERT_EQ(QApplication::focusWidget(), Control(W, Case.Link))
+        << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Case.Key);
+    EXPECT_EQ(Targets, QStringList{Case.Target});
+    EXPECT_TRUE(W.isVisible());
+}
+
+// clang-format off
+const TKeyLink KeyLinkTable[] = {
+    {"SiteByTabsAndEnter", {Qt::Key_Tab, Qt::Key_Tab}, "lbSite", Qt::Key_Return, SiteUrl},
+    {"SiteByTabsAndSpace", {Qt::Key_Tab, Qt::Key_Tab}, "lbSite", Qt::Key_Space, SiteUrl},
+    {"EmailByTabsAndEnter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}, "lbemail", Qt::Key_Enter,
+     QStringLiteral("mailto:") + ContactEmail},
+    {"EmailByBacktabAndSpace", {Qt::Key_Backtab}, "lbemail", Qt::Key_Space,
+     QStringLiteral("mailto:") + ContactEmail},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(About, LinkKeys, testing::ValuesIn(KeyLinkTable),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// To accessibility clients the links are links, named as they read and described by where
+// they lead, and pressing one opens it; the photo and the text have names of their own.
+TEST(Accessible, LinksArePressableAndThePictureAndTextNamed) {
+    TfmAbout W;
+    QStringList Targets;
+    W.ShellOpen = [&Targets](const QString& Target) { Targets << Target; };
+    struct TExpected {
+        const char* Name;
+        QAccessible::Role Role;
+        QString Text;
+        QString Description;
+    };
+    for (const TExpected& E : {
+             TExpected{"lbSite", QAccessible::Link, SiteCaption, SiteUrl},
+             TExpected{"lbemail", QAccessible::Link, QStringLiteral("e-mail: ") + ContactEmail,
+                       QStringLiteral("mailto:") + ContactEmail},
+             TExpected{"imgPhoto", QAccessible::StaticText,
+                       QStringLiteral("Фотография: шашки на доске"), QString()},
+             TExpected{"memAbout", QAccessible::EditableText, QStringLiteral("О программе"),
+                       QString()},
+         }) {
+        QAccessibleInterface* I = QAccessible::queryAccessibleInterface(Control(W, E.Name));
+        ASSERT_NE(I, nullptr) << E.Name;
+        EXPECT_EQ(I->text(QAccessible::Name), E.Text) << E.Name;
+        if (E.Role == QAccessible::Link) {
+            EXPECT_EQ(I->role(), E.Role) << E.Name;
+            EXPECT_EQ(I->text(QAccessible::Description), E.Description) << E.Name;
+            ASSERT_NE(I->actionInterface(), nullptr) << E.Name;
+            I->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+    }
+    EXPECT_EQ(Targets, (QStringList{SiteUrl, QStringLiteral("mailto:") + ContactEmail}));
+}
 
 struct TPress {
     const char* Name;

@@ -8,7 +8,9 @@
 #include "QtTestSupport.h"
 #include "VChessBoard.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +29,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,15 +138,22 @@ TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
     EXPECT_EQ(Form.lbedBlackName->text(), QString("Dark Player"));
 }
 
-TEST_F(GameFlow, MenuHoldsTheFourCommands) {
+// Every title and item has an Alt key on the first letter free in its menu (after the "&"), and
+// the standard commands their standard shortcuts, shown in the menu.
+TEST_F(GameFlow, MenuHoldsTheFourCommandsWithTheirKeys) {
     std::vector<std::string> Items;
     for (QAction* Menu : Form.menuBar()->actions()) {
         Items.push_back(Menu->text().toStdString() + ":");
-        for (QAction* Item : Menu->menu()->actions())
-            Items.back().append(" ").append(Item->text().toStdString()).append(";");
+        for (QAction* Item : Menu->menu()->actions()) {
+            Items.back().append(" ").append(Item->text().toStdString());
+            if (!Item->shortcut().isEmpty())
+                Items.back().append(" [" + Item->shortcut().toString().toStdString() + "]");
+            Items.back().append(";");
+        }
     }
-    EXPECT_EQ(Items, (std::vector<std::string>{"Файл: Выход;", "Игра: Начать игру; Прервать игру;",
-                                               "Помощь: О программе...;"}));
+    EXPECT_EQ(Items, (std::vector<std::string>{"&Файл: &Выход [Ctrl+Q];",
+                                               "&Игра: &Начать игру [Ctrl+N]; &Прервать игру;",
+                                               "&Помощь: &О программе... [F1];"}));
 }
 
 TEST_F(GameFlow, StartSetsUpTheGameWithWhiteToMove) {
@@ -766,6 +777,397 @@ TEST(MainWindow, ExitClosesTheWindow) {
     ASSERT_TRUE(Form.isVisible());
     Form.findChild<QAction*>("miExit")->trigger();
     EXPECT_FALSE(Form.isVisible());
+}
+
+// ---- Without a mouse: menu keys and shortcuts -------------------------------------------------
+
+// A key as the keyboard sends it, with its text: Alt and a Cyrillic letter.
+void AltLetter(QWidget* Target, char16_t Letter) {
+    const QChar Lower(Letter);
+    const auto Key = Qt::Key(Lower.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, Target, Key, QString(Lower), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, Target, Key, QString(Lower), Qt::AltModifier);
+}
+
+class WithoutMouse : public GameFlow {
+protected:
+    void SetUp() override {
+        GameFlow::SetUp();
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    }
+    void TearDown() override {
+        while (QWidget* Popup = QApplication::activePopupWidget())
+            Popup->close();
+    }
+    void Key(Qt::Key K) { QTest::keyClick(QApplication::focusWidget(), K); }
+    // The board takes the focus as from the names, by Tab.
+    void TabToBoard() {
+        Form.lbedWhiteName->setFocus(Qt::OtherFocusReason);
+        Key(Qt::Key_Tab);
+    }
+    // The cursor walked to a cell by the arrows, then Space or Enter on it.
+    void KeyOn(int Col, int Row, Qt::Key Act = Qt::Key_Space) {
+        ASSERT_TRUE(View().KeyCursor());
+        while (View().KeyCursor()->Col != Col)
+            Key(View().KeyCursor()->Col < Col ? Qt::Key_Right : Qt::Key_Left);
+        while (View().KeyCursor()->Row != Row)
+            Key(View().KeyCursor()->Row < Row ? Qt::Key_Up : Qt::Key_Down);
+        Key(Act);
+    }
+    std::string CursorAt() {
+        const std::optional<TBoardPos> C = View().KeyCursor();
+        return C ? std::to_string(C->Col * 10 + C->Row) : std::string();
+    }
+};
+
+// Alt and the first letter of a menu's title opens that menu, also from a name field, and
+// types nothing there; Alt with a letter that no menu has types nothing either.
+TEST_F(WithoutMouse, AltLetterOpensItsMenuAndNeverTypesIntoAName) {
+    const std::pair<char16_t, QMenu*> Cases[] = {
+        {u'ф', Form.miFile}, {u'и', Form.miGame}, {u'п', Form.miHelp}, {u'ж', nullptr}};
+    for (const auto& [Letter, Menu] : Cases) {
+        Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
+        AltLetter(Form.lbedBlackName, Letter);
+        EXPECT_EQ(QApplication::activePopupWidget(), Menu) << char(Letter & 0xff);
+        EXPECT_EQ(Form.lbedBlackName->text(), QString("Dark Player"));
+        TearDown();
+    }
+}
+
+// In an open menu an item's letter chooses it: Alt+И, then Н, starts a game.
+TEST_F(WithoutMouse, ItemLetterChoosesTheItem) {
+    Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
+    AltLetter(Form.lbedBlackName, u'и');
+    ASSERT_EQ(QApplication::activePopupWidget(), Form.miGame);
+    QTest::sendKeyEvent(QTest::Click, Form.miGame, Qt::Key(0x041D), QStringLiteral("н"), {});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+}
+
+// The standard keys: Ctrl+N starts a game, F1 shows the About window, Ctrl+Q ends.
+TEST_F(WithoutMouse, StandardShortcutsRunTheirCommands) {
+    struct TCountingDialog : QDialog {
+        int Shown = 0;
+        int exec() override { return ++Shown, 0; }
+    } About;
+    Form.fmAbout = &About;
+    Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Form.lbedBlackName, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    QTest::keyClick(Form.lbedBlackName, Qt::Key_F1);
+    EXPECT_EQ(About.Shown, 1);
+    QTest::keyClick(Form.lbedBlackName, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Form.isVisible());
+}
+
+// ---- Without a mouse: the keyboard cursor -------------------------------------------------------
+
+// Tab goes from the names to the board only while a game runs; the board never takes the focus
+// from a click, so the mouse sees the window as it always was.
+TEST_F(WithoutMouse, BoardTakesTheFocusByTabOnlyInAGame) {
+    TabToBoard();
+    EXPECT_EQ(QApplication::focusWidget(), Form.lbedBlackName);
+    Start();
+    Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
+    Play("C23");
+    EXPECT_EQ(QApplication::focusWidget(), Form.lbedBlackName);
+    TabToBoard();
+    EXPECT_EQ(QApplication::focusWidget(), &View());
+    Key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), Form.lbedWhiteName);
+}
+
+struct TFirstCursor {
+    const char* Name;
+    const char* Setup;
+    const char* Cursor;
+};
+class FirstCursor : public WithoutMouse, public ::testing::WithParamInterface<TFirstCursor> {};
+
+// The cursor first stands on a piece that can move, a capturing one when a capture is due.
+TEST_P(FirstCursor, StandsOnAPieceThatCanMove) {
+    Start(GetParam().Setup);
+    TabToBoard();
+    EXPECT_EQ(CursorAt(), GetParam().Cursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, FirstCursor,
+    ::testing::Values(TFirstCursor{"StartingPosition", "", "23"},
+                      TFirstCursor{"BlockedMenAreSkipped", "w12 w21 w23 w32 b87", "32"},
+                      TFirstCursor{"CaptureIsDue", "w12 w45 b34 b54 b87", "45"}),
+    CaseName);
+
+// The arrows move the cursor one cell over any cell, and stop at the edges.
+TEST_F(WithoutMouse, ArrowsMoveOneCellAndStopAtTheEdges) {
+    Start();
+    TabToBoard();
+    struct TStep {
+        int Col, Row;
+        Qt::Key Key;
+        const char* After;
+    };
+    for (const TStep& S : {TStep{1, 1, Qt::Key_Left, "11"}, TStep{1, 1, Qt::Key_Down, "11"},
+                           TStep{8, 8, Qt::Key_Right, "88"}, TStep{8, 8, Qt::Key_Up, "88"},
+                           TStep{4, 5, Qt::Key_Left, "35"}, TStep{4, 5, Qt::Key_Right, "55"},
+                           TStep{4, 5, Qt::Key_Up, "46"}, TStep{4, 5, Qt::Key_Down, "44"}}) {
+        View().SetKeyCursor(S.Col, S.Row);
+        Key(S.Key);
+        EXPECT_EQ(CursorAt(), S.After) << S.Col << S.Row << " key " << S.Key;
+    }
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_FALSE(Form.Selected);
+}
+
+struct TKeyGame {
+    const char* Name;
+    const char* Setup;
+    const char* Cells; // cells acted on one after another
+};
+class KeysPlayAsClicks : public WithoutMouse, public ::testing::WithParamInterface<TKeyGame> {};
+
+// Space or Enter on a cell is the left button pressed and let go there: the same game, step by
+// step, as clicks on the same cells in a second window.
+TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
+    const TKeyGame& G = GetParam();
+    TfmCheckers Mouse;
+    std::vector<TBox> MouseBoxes;
+    Mouse.MessageBox = [&](const QString& Text, const QString& Caption) {
+        MouseBoxes.push_back(
+            {Text, Caption, Mouse.pnChessBoard->isEnabled(), Mouse.Timer1->isActive()});
+    };
+    Mouse.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Mouse));
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    for (TfmCheckers* F : {&Form, &Mouse}) {
+        F->miStartLocalGameClick();
+        if (*G.Setup) {
+            F->VisualBoard->Board->Clear();
+            Place(*F->VisualBoard->Board, ParsePosition(G.Setup));
+            F->VisualBoard->Refresh();
+        }
+    }
+    TabToBoard();
+    int Step = 0;
+    for (const std::string& Cell : Tokens(G.Cells)) {
+        const int Col = Cell[0] - '0', Row = Cell[1] - '0';
+        KeyOn(Col, Row, ++Step % 2 ? Qt::Key_Space : Qt::Key_Return);
+        const TRect R = Mouse.VisualBoard->GetCellRect(Col, Row);
+        QTest::mouseClick(Mouse.VisualBoard, Qt::LeftButton, {},
+                          {(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+        SCOPED_TRACE("after " + Cell);
+        EXPECT_EQ(PositionOf(Board()), PositionOf(*Mouse.VisualBoard->Board));
+        EXPECT_EQ(View().Surface(), Mouse.VisualBoard->Surface()); // marks included
+        EXPECT_EQ(std::tie(Form.Selected, Form.SelCol, Form.SelRow, Form.InCapture),
+                  std::tie(Mouse.Selected, Mouse.SelCol, Mouse.SelRow, Mouse.InCapture));
+        EXPECT_EQ(Form.stCurrentPlayer->text(), Mouse.stCurrentPlayer->text());
+        EXPECT_EQ(Boxes, MouseBoxes);
+    }
+    EXPECT_NE(PositionOf(Board()), PositionText(ParsePosition(*G.Setup ? G.Setup : StartPosition)));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeysPlayAsClicks,
+    ::testing::Values(
+        TKeyGame{"SelectMoveAndReselect", "", "63 54 36 45 23 43 34 25"},
+        TKeyGame{"CompulsoryCaptureRefusesOthers", "w45 w12 b34 b54 b87", "12 45 36 63"},
+        TKeyGame{"SequenceIgnoresPressesUntilItEnds", "w21 w12 b32 b54 b87", "21 43 12 21 65 87"},
+        TKeyGame{"PromotedManJumpsOn", "w56 b67 b34 b87", "56 78 23"},
+        TKeyGame{"LastCaptureEndsTheGame", "w45 w12 b34", "45 23"}),
+    CaseName);
+// clang-format on
+
+// The focus frame is drawn on the screen only, over the cursor's cell, while the board has the
+// focus; without it, the screen shows the surface pixel for pixel, at every size.
+TEST_F(WithoutMouse, FocusFrameIsTheScreensAloneAndOnlyWithTheFocus) {
+    Start();
+    Play("C23");
+    const QSize Outer = Form.size();
+    for (const QSize Grow : {QSize(0, 0), QSize(37, 90), QSize(-150, -200)}) {
+        Form.resize(Outer + Grow);
+        QCoreApplication::processEvents();
+        const QRect Area = View().rect();
+        const QImage Surface = View().Surface().copy(Area).convertToFormat(QImage::Format_RGB32);
+        const auto Screen = [&] {
+            return View().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(Screen(), Surface) << Area.width();
+        TabToBoard();
+        View().SetKeyCursor(4, 5);
+        const QImage Framed = Screen();
+        const TRect Cell = View().GetCellRect(4, 5);
+        const QRect CellArea(Cell.Left, Cell.Top, Cell.Right - Cell.Left, Cell.Bottom - Cell.Top);
+        const QRgb Frame = View().palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        EXPECT_EQ(Framed.pixel(CellArea.topLeft()), Frame);
+        EXPECT_EQ(Framed.pixel(CellArea.bottomRight()), Frame);
+        EXPECT_EQ(Framed.pixel(CellArea.center()), Surface.pixel(CellArea.center()));
+        QImage Outside = Framed;
+        QPainter(&Outside).drawImage(CellArea.topLeft(), Surface.copy(CellArea));
+        EXPECT_EQ(Outside, Surface) << "the frame reaches beyond its cell";
+        EXPECT_EQ(View().Surface().copy(Area).convertToFormat(QImage::Format_RGB32), Surface);
+    }
+}
+
+// At the end the board, disabled, hands the focus to the names before the boxes come.
+TEST_F(WithoutMouse, EndOfGameHandsTheFocusToTheNames) {
+    Start("w45 w12 b34");
+    TabToBoard();
+    QWidget* FocusAtTheBoxes = nullptr;
+    Form.MessageBox = [&](const QString&, const QString&) {
+        if (!FocusAtTheBoxes)
+            FocusAtTheBoxes = QApplication::focusWidget();
+    };
+    KeyOn(4, 5);
+    KeyOn(2, 3);
+    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(FocusAtTheBoxes, Form.lbedBlackName);
+    EXPECT_EQ(QApplication::focusWidget(), Form.lbedBlackName);
+}
+
+// ---- Without a mouse: the board to accessibility clients ------------------------------------
+
+class Accessible : public WithoutMouse {
+protected:
+    void SetUp() override {
+        WithoutMouse::SetUp();
+        View().TellClient = [this](QAccessibleEvent& E) {
+            QAccessibleInterface* I = E.accessibleInterface();
+            Told.push_back(std::to_string(E.type()) + " " +
+                           (I ? I->text(QAccessible::Name).toStdString() : std::string("?")));
+        };
+    }
+    QAccessibleInterface* Table() { return QAccessible::queryAccessibleInterface(&View()); }
+    QAccessibleInterface* CellAt(int Col, int Row) {
+        return Table()->tableInterface()->cellAt(8 - Row, Col - 1);
+    }
+    std::string Name(int Col, int Row) {
+        return CellAt(Col, Row)->text(QAccessible::Name).toStdString();
+    }
+    // What the clients were told since the last look, once the step is done.
+    std::vector<std::string> Heard() {
+        QCoreApplication::processEvents();
+        return std::exchange(Told, {});
+    }
+    static std::string Event(QAccessible::Event Type, const char* Name) {
+        return std::to_string(Type) + " " + Name;
+    }
+    std::vector<std::string> Told;
+};
+
+// The board is a table named «Доска» of 8 × 8 cells, row by row from the top, each named by the
+// books' coordinate and what stands there.
+TEST_F(Accessible, BoardIsATableOfCellsNamedByCoordinateAndContents) {
+    Start("w63 W21 b36 B78 w54");
+    Board().RemoveDraught(5, 4);
+    View().Refresh();
+    QAccessibleInterface* T = Table();
+    ASSERT_NE(T, nullptr);
+    EXPECT_EQ(T->role(), QAccessible::Table);
+    EXPECT_EQ(T->text(QAccessible::Name), QString("Доска"));
+    EXPECT_EQ(T->childCount(), 64);
+    ASSERT_NE(T->tableInterface(), nullptr);
+    EXPECT_EQ(T->tableInterface()->rowCount(), 8);
+    EXPECT_EQ(T->tableInterface()->columnCount(), 8);
+    EXPECT_EQ(T->tableInterface()->columnDescription(0), QString("h"));
+    EXPECT_EQ(T->tableInterface()->rowDescription(0), QString("8"));
+    struct TCell {
+        int Col, Row;
+        const char* Name;
+    };
+    for (const TCell& C :
+         {TCell{6, 3, "c3, белая шашка"}, TCell{5, 4, "d4, пусто"}, TCell{3, 6, "f6, черная шашка"},
+          TCell{7, 8, "b8, черная дамка"}, TCell{2, 1, "g1, белая дамка"}, TCell{8, 1, "a1, пусто"},
+          TCell{1, 8, "h8, пусто"}}) {
+        QAccessibleInterface* Cell = CellAt(C.Col, C.Row);
+        ASSERT_NE(Cell, nullptr);
+        EXPECT_EQ(Cell->role(), QAccessible::Cell);
+        EXPECT_EQ(Cell->text(QAccessible::Name).toStdString(), C.Name);
+        EXPECT_EQ(Cell->parent(), T);
+        EXPECT_EQ(T->child(T->indexOfChild(Cell)), Cell);
+        EXPECT_EQ(T->childAt(Cell->rect().center().x(), Cell->rect().center().y()), Cell);
+    }
+}
+
+// Space on c3 selects it and offers d4 and b4; the cursor's cell has the focus and the focus
+// follows it; the move c3–d4 is announced on the board and on the cell with the focus, and
+// only the cells that changed tell of it.
+TEST_F(Accessible, CursorSelectionMarksAndMovesReachTheClients) {
+    Start();
+    EXPECT_EQ(Heard().size(), 24u); // every piece that the new game set up
+    TabToBoard();
+    EXPECT_EQ(Heard(), std::vector{Event(QAccessible::Focus, "g3, белая шашка")});
+    EXPECT_TRUE(CellAt(2, 3)->state().focused);
+    EXPECT_EQ(Table()->focusChild(), CellAt(2, 3));
+    KeyOn(6, 3);
+    Heard();
+    EXPECT_TRUE(CellAt(6, 3)->state().selected);
+    EXPECT_EQ(Table()->tableInterface()->selectedCells(), QList{CellAt(6, 3)});
+    EXPECT_EQ(Name(5, 4), "d4, пусто, можно пойти");
+    EXPECT_EQ(Name(7, 4), "b4, пусто, можно пойти");
+    Key(Qt::Key_Up);
+    Heard();
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Heard(), std::vector{Event(QAccessible::Focus, "d4, пусто, можно пойти")});
+    Key(Qt::Key_Space);
+    const std::vector<std::string> Told = Heard();
+    EXPECT_EQ(Name(5, 4), "d4, белая шашка");
+    EXPECT_EQ(Name(6, 3), "c3, пусто");
+    EXPECT_FALSE(CellAt(6, 3)->state().selected);
+    EXPECT_EQ(Table()->text(QAccessible::Description), QString("c3–d4"));
+    EXPECT_EQ(CellAt(5, 4)->text(QAccessible::Description), QString("c3–d4"));
+    EXPECT_EQ(Told, (std::vector{Event(QAccessible::NameChanged, "c3, пусто"),
+                                 Event(QAccessible::StateChanged, "c3, пусто"),
+                                 Event(QAccessible::NameChanged, "d4, белая шашка"),
+                                 Event(QAccessible::NameChanged, "b4, пусто"),
+                                 Event(QAccessible::DescriptionChanged, "Доска"),
+                                 Event(QAccessible::DescriptionChanged, "d4, белая шашка")}));
+    Key(Qt::Key_Down); // the cell the cursor moves on to does not repeat the announcement
+    EXPECT_EQ(CellAt(5, 3)->text(QAccessible::Description), QString());
+}
+
+// Capture landings say «взятие»; a jump says which piece it took, and the end names the winner
+// as the box does.
+TEST_F(Accessible, CapturesAndTheEndAreAnnounced) {
+    Start("w21 b32 b54 b87");
+    TabToBoard();
+    KeyOn(2, 1);
+    EXPECT_EQ(Name(4, 3), "e3, пусто, взятие");
+    KeyOn(4, 3);
+    Heard();
+    EXPECT_EQ(Table()->text(QAccessible::Description), QString("g1:e3, f2 побита"));
+    EXPECT_EQ(Name(6, 5), "c5, пусто, взятие");
+    Board().RemoveDraught(8, 7); // the next jump takes black's last piece
+    KeyOn(6, 5);
+    Heard();
+    EXPECT_EQ(Table()->text(QAccessible::Description),
+              QString("e3:c5, d4 побита. Победила команда \"Белых\""));
+}
+
+// The turn box and the clock are labelled by the texts before them; the clock's name is its
+// time, and it has a name of its own that keeps QLabel from telling of every tick.
+TEST_F(Accessible, TurnAndClockAreLabelled) {
+    Start();
+    Clock += 75s;
+    Form.Timer1Timer();
+    for (const auto& [Box, Label] :
+         {std::pair<QWidget*, QWidget*>{Form.stCurrentPlayer, Form.Label2},
+          {Form.stTimer, Form.Label3}}) {
+        QAccessibleInterface* I = QAccessible::queryAccessibleInterface(Box);
+        const auto Labels = I->relations(QAccessible::Label);
+        ASSERT_EQ(Labels.size(), 1) << Box->objectName().toStdString();
+        EXPECT_EQ(Labels[0].first->object(), Label);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.stCurrentPlayer)->text(QAccessible::Name),
+              QString("Белые"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.stTimer)->text(QAccessible::Name),
+              QString("0:01:15"));
+    EXPECT_FALSE(Form.stTimer->accessibleName().isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,293 @@
+#include "BoardAccessible.h"
+
+#include "VChessBoard.h"
+
+#include <QPointer>
+#include <QWindow>
+
+#include <cassert>
+#include <utility>
+
+namespace {
+
+bool OnPlayingArea(int Col, int Row) {
+    return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
+}
+
+TBoardAccessible* BoardOf(TVisualChessBoard* View) {
+    return View ? dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(View))
+                : nullptr;
+}
+
+// One cell of the board's table. It has no object of its own: it reads its view, and Qt's
+// registry keeps it until the table lets it go.
+class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    TCellAccessible(TVisualChessBoard* View, int Col, int Row) : FView(View), Col(Col), Row(Row) {}
+
+    bool IsCell(int C, int R) const { return C == Col && R == Row; }
+    int Index() const { return TBoardAccessible::CellIndex(Col, Row); }
+
+    bool isValid() const override { return FView; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FView ? FView->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return FView ? QAccessible::queryAccessibleInterface(FView.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text Text) const override {
+        const TBoardAccessible* Board = BoardOf(FView);
+        if (!Board)
+            return {};
+        if (Text == QAccessible::Name)
+            return Board->CellName(Col, Row);
+        if (Text == QAccessible::Description && IsCursor() && FView->AnnouncedAtCursor())
+            return FView->Announcement();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!FView)
+            return {};
+        const TRect R = FView->GetCellRect(Col, Row);
+        return QRect(FView->mapToGlobal(QPoint(R.Left, R.Top)),
+                     QSize(R.Right - R.Left, R.Bottom - R.Top));
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State S;
+        if (!FView)
+            return S;
+        S.disabled = !FView->isEnabled();
+        S.invisible = !FView->isVisible();
+        S.focusable = FView->isEnabled();
+        S.focused = FView->hasFocus() && IsCursor();
+        S.selectable = true;
+        S.selected = isSelected();
+        return S;
+    }
+    void* interface_cast(QAccessible::InterfaceType Type) override {
+        return Type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override {
+        const std::optional<TBoardPos> Selected = FView ? FView->SelectedCell() : std::nullopt;
+        return Selected && IsCell(Selected->Col, Selected->Row);
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return Col - 1; }
+    int rowIndex() const override { return 8 - Row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    bool IsCursor() const {
+        const std::optional<TBoardPos> Cursor = FView->KeyCursor();
+        return Cursor && IsCell(Cursor->Col, Cursor->Row);
+    }
+
+    QPointer<TVisualChessBoard> FView;
+    const int Col;
+    const int Row;
+};
+
+QAccessibleInterface* BoardFactory(const QString&, QObject* Object) {
+    if (auto* View = qobject_cast<TVisualChessBoard*>(Object))
+        return new TBoardAccessible(View);
+    return nullptr;
+}
+
+void Send(TVisualChessBoard& View, QAccessibleEvent& Event) {
+    if (View.TellClient)
+        View.TellClient(Event);
+    else
+        QAccessible::updateAccessibility(&Event);
+}
+
+void Tell(TVisualChessBoard& View, QAccessibleInterface* Interface, QAccessible::Event Type) {
+    QAccessibleEvent Event(Interface, Type);
+    Send(View, Event);
+}
+
+} // namespace
+
+QString CellNotation(int Col, int Row) {
+    assert(OnPlayingArea(Col, Row));
+    return QChar(u'a' + (8 - Col)) + QString::number(Row);
+}
+
+void InstallBoardAccessible() {
+    static const bool Installed = (QAccessible::installFactory(BoardFactory), true);
+    (void)Installed;
+}
+
+TBoardAccessible::TBoardAccessible(TVisualChessBoard* View)
+    : QAccessibleWidget(View, QAccessible::Table) {
+    // Clients are told of changes from here on.
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col) {
+            ToldNames[CellIndex(Col, Row)] = CellName(Col, Row);
+            const std::optional<TBoardPos> Selected = View->SelectedCell();
+            ToldSelected[CellIndex(Col, Row)] =
+                Selected && Selected->Col == Col && Selected->Row == Row;
+        }
+}
+
+TBoardAccessible::~TBoardAccessible() {
+    for (QAccessible::Id Id : CellIds)
+        if (Id)
+            QAccessible::deleteAccessibleInterface(Id);
+}
+
+TVisualChessBoard* TBoardAccessible::View() const {
+    return static_cast<TVisualChessBoard*>(widget());
+}
+
+int TBoardAccessible::CellIndex(int Col, int Row) {
+    assert(OnPlayingArea(Col, Row));
+    return (8 - Row) * 8 + (Col - 1);
+}
+
+QString TBoardAccessible::CellName(int Col, int Row) const {
+    QString Name = CellNotation(Col, Row);
+    if (const TDraught* Draught = std::as_const(*View()->Board).GetDraught(Col, Row)) {
+        const bool White = Draught->Color() == ColorWhite;
+        if (Draught->King() == DraughtKing)
+            Name += White ? QStringLiteral(", белая дамка") : QStringLiteral(", черная дамка");
+        else
+            Name += White ? QStringLiteral(", белая шашка") : QStringLiteral(", черная шашка");
+    } else {
+        Name += QStringLiteral(", пусто");
+    }
+    switch (View()->MarkOn(Col, Row)) {
+    case TVisualChessBoard::TMarkKind::Move:
+        Name += QStringLiteral(", можно пойти");
+        break;
+    case TVisualChessBoard::TMarkKind::Capture:
+        Name += QStringLiteral(", взятие");
+        break;
+    case TVisualChessBoard::TMarkKind::None:
+        break;
+    }
+    return Name;
+}
+
+void* TBoardAccessible::interface_cast(QAccessible::InterfaceType Type) {
+    if (Type == QAccessible::TableInterface)
+        return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(Type);
+}
+
+QString TBoardAccessible::text(QAccessible::Text Text) const {
+    if (Text == QAccessible::Name && View()->accessibleName().isEmpty())
+        return QStringLiteral("Доска");
+    if (Text == QAccessible::Description && View()->accessibleDescription().isEmpty())
+        return View()->Announcement();
+    return QAccessibleWidget::text(Text);
+}
+
+QAccessible::Role TBoardAccessible::role() const {
+    return QAccessible::Table;
+}
+
+int TBoardAccessible::childCount() const {
+    return 64;
+}
+
+QAccessibleInterface* TBoardAccessible::child(int Index) const {
+    if (Index < 0 || Index >= 64)
+        return nullptr;
+    if (!CellIds[Index])
+        CellIds[Index] = QAccessible::registerAccessibleInterface(
+            new TCellAccessible(View(), Index % 8 + 1, 8 - Index / 8));
+    return QAccessible::accessibleInterface(CellIds[Index]);
+}
+
+int TBoardAccessible::indexOfChild(const QAccessibleInterface* Child) const {
+    const auto* Cell = dynamic_cast<const TCellAccessible*>(Child);
+    return Cell && Cell->parent() == this ? Cell->Index() : -1;
+}
+
+QAccessibleInterface* TBoardAccessible::childAt(int X, int Y) const {
+    const QPoint At = View()->mapFromGlobal(QPoint(X, Y));
+    if (!View()->rect().contains(At))
+        return nullptr;
+    int Col, Row;
+    View()->PointToCell(At.x(), At.y(), Col, Row);
+    return OnPlayingArea(Col, Row) ? child(CellIndex(Col, Row)) : nullptr;
+}
+
+QAccessibleInterface* TBoardAccessible::focusChild() const {
+    const std::optional<TBoardPos> Cursor = View()->KeyCursor();
+    if (!View()->hasFocus() || !Cursor)
+        return nullptr;
+    return child(CellIndex(Cursor->Col, Cursor->Row));
+}
+
+QAccessibleInterface* TBoardAccessible::cellAt(int Row, int Column) const {
+    if (Row < 0 || Row >= 8 || Column < 0 || Column >= 8)
+        return nullptr;
+    return child(Row * 8 + Column);
+}
+
+int TBoardAccessible::selectedCellCount() const {
+    return View()->SelectedCell() ? 1 : 0;
+}
+
+QList<QAccessibleInterface*> TBoardAccessible::selectedCells() const {
+    if (const std::optional<TBoardPos> Selected = View()->SelectedCell())
+        return {child(CellIndex(Selected->Col, Selected->Row))};
+    return {};
+}
+
+QString TBoardAccessible::columnDescription(int Column) const {
+    return Column >= 0 && Column < 8 ? QString(QChar(u'a' + (7 - Column))) : QString();
+}
+
+QString TBoardAccessible::rowDescription(int Row) const {
+    return Row >= 0 && Row < 8 ? QString::number(8 - Row) : QString();
+}
+
+void TellBoardChanges(TVisualChessBoard& View, bool Announcing, bool FocusToCursor) {
+    TBoardAccessible* Board = BoardOf(&View);
+    if (!Board)
+        return;
+    const std::optional<TBoardPos> Selected = View.SelectedCell();
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col) {
+            const int Index = TBoardAccessible::CellIndex(Col, Row);
+            if (QString Name = Board->CellName(Col, Row); Name != Board->ToldNames[Index]) {
+                Board->ToldNames[Index] = std::move(Name);
+                Tell(View, Board->child(Index), QAccessible::NameChanged);
+            }
+            const bool IsSelected = Selected && Selected->Col == Col && Selected->Row == Row;
+            if (IsSelected != Board->ToldSelected[Index]) {
+                Board->ToldSelected[Index] = IsSelected;
+                QAccessible::State Changed;
+                Changed.selected = true;
+                QAccessibleStateChangeEvent Event(Board->child(Index), Changed);
+                Send(View, Event);
+            }
+        }
+    const std::optional<TBoardPos> Cursor = View.KeyCursor();
+    if (Announcing) {
+        Tell(View, Board, QAccessible::DescriptionChanged);
+        // A screen reader speaks what changes on the object that has the focus.
+        if (Cursor && View.AnnouncedAtCursor())
+            Tell(View, Board->child(TBoardAccessible::CellIndex(Cursor->Col, Cursor->Row)),
+                 QAccessible::DescriptionChanged);
+    }
+    if (FocusToCursor && Cursor)
+        Tell(View, Board->child(TBoardAccessible::CellIndex(Cursor->Col, Cursor->Row)),
+             QAccessible::Focus);
+}

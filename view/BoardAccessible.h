@@ -1,0 +1,76 @@
+// The board as accessibility clients (screen readers) see it: a table of 8 × 8 cells named in
+// the notation of the draughts books, each with what stands on it and what its marks offer.
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QString>
+
+#include <array>
+
+class TVisualChessBoard;
+
+// This board is the books' board mirrored, its pieces on the white cells: the letters run
+// from the right edge (column 8 is a) and the rows from the bottom, so the first move
+// (6, 3) → (5, 4) is c3–d4.
+QString CellNotation(int Col, int Row);
+
+// Lets every board view answer clients with a TBoardAccessible; once is enough.
+void InstallBoardAccessible();
+
+// Tells the clients of the view what has changed since they were last told: cells named or
+// selected anew, an announcement, the focus on the cursor's cell.
+void TellBoardChanges(TVisualChessBoard& View, bool Announcing, bool FocusToCursor);
+
+class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit TBoardAccessible(TVisualChessBoard* View);
+    ~TBoardAccessible() override;
+
+    // The cell's name: its coordinate, what stands on it, what its mark offers.
+    QString CellName(int Col, int Row) const;
+    // A table's children run row by row from the top, each row from the left.
+    static int CellIndex(int Col, int Row);
+
+    void* interface_cast(QAccessible::InterfaceType Type) override;
+    QString text(QAccessible::Text Text) const override;
+    QAccessible::Role role() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int Index) const override;
+    int indexOfChild(const QAccessibleInterface* Child) const override;
+    QAccessibleInterface* childAt(int X, int Y) const override;
+    QAccessibleInterface* focusChild() const override;
+
+    // QAccessibleTableInterface
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int Row, int Column) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface*> selectedCells() const override;
+    QString columnDescription(int Column) const override;
+    QString rowDescription(int Row) const override;
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return 8; }
+    int rowCount() const override { return 8; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    // Selection is the game's to make, never a client's.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    TVisualChessBoard* View() const;
+
+private:
+    friend void TellBoardChanges(TVisualChessBoard&, bool, bool);
+
+    // Cells are made when first asked for and kept by Qt's registry under these ids.
+    mutable std::array<QAccessible::Id, 64> CellIds{};
+    // What the clients were last told of each cell.
+    std::array<QString, 64> ToldNames;
+    std::array<bool, 64> ToldSelected{};
+};
