@@ -7,6 +7,7 @@
 // them on a screen of N device pixels per logical pixel.
 #include "Baselines.h"
 #include "Benches.h"
+#include "Paired.h"
 #include "Startup.h"
 #include "Table.h"
 
@@ -15,22 +16,43 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Every allocation of the run but the over-aligned ones comes through here (the library's array
+// and nothrow forms call it), so that a figure's can be counted; per thread, since the toolkit's
+// own threads allocate at their own pace.
+namespace {
+thread_local std::uint64_t AllocationCount = 0;
+}
+
+std::uint64_t Paired::Allocations() {
+    return AllocationCount;
+}
+
+void* operator new(std::size_t Size) {
+    ++AllocationCount;
+    if (void* P = std::malloc(Size == 0 ? 1 : Size))
+        return P;
+    throw std::bad_alloc();
+}
+void operator delete(void* P) noexcept {
+    std::free(P);
+}
+void operator delete(void* P, std::size_t) noexcept {
+    std::free(P);
+}
 
 namespace {
 
-double Median(std::vector<double> Values) {
-    std::sort(Values.begin(), Values.end());
-    const size_t N = Values.size();
-    return N % 2 ? Values[N / 2] : (Values[N / 2 - 1] + Values[N / 2]) / 2;
-}
-
-// Keeps every repetition of every benchmark; the console shows one line per benchmark, or its
-// mean, median and spread when it was repeated.
+// Keeps the counters of every benchmark: of its one run, or, when it was repeated, of the median
+// aggregate that follows the repetitions.
 class TCollector : public benchmark::ConsoleReporter {
 public:
     bool Quiet = false;
@@ -40,22 +62,16 @@ public:
     }
 
     void ReportRuns(const std::vector<Run>& Runs) override {
-        std::vector<Run> Shown;
         for (const Run& R : Runs) {
-            if (R.run_type == Run::RT_Aggregate || R.repetitions <= 1)
-                Shown.push_back(R);
-            if (R.run_type != Run::RT_Iteration)
+            if (R.run_type == Run::RT_Aggregate && R.aggregate_name != "median")
                 continue;
             TResult& Into = Results[R.run_name.function_name];
-            if (R.error_occurred) {
-                Into.Error = R.error_message;
-                continue;
-            }
+            Into.Error = R.error_occurred ? R.error_message : "";
             for (const auto& [Name, Counter] : R.counters)
-                Into.Counters[Name].push_back(Counter.value);
+                Into.Counters[Name] = Counter.value;
         }
-        if (!Shown.empty() && !Quiet)
-            ConsoleReporter::ReportRuns(Shown);
+        if (!Quiet)
+            ConsoleReporter::ReportRuns(Runs);
     }
 
     // Why a benchmark stopped, if it did.
@@ -66,20 +82,20 @@ public:
         return It->second.Error;
     }
 
-    // The median of a counter over the repetitions, or nothing if the benchmark did not run.
+    // A counter, or nothing if the benchmark did not run.
     std::optional<double> Counter(const std::string& Name, const std::string& Counter) const {
         const auto It = Results.find(Name);
         if (It == Results.end() || !It->second.Error.empty())
             return std::nullopt;
         const auto C = It->second.Counters.find(Counter);
-        if (C == It->second.Counters.end() || C->second.empty())
+        if (C == It->second.Counters.end())
             return std::nullopt;
-        return Median(C->second);
+        return C->second;
     }
 
 private:
     struct TResult {
-        std::map<std::string, std::vector<double>> Counters;
+        std::map<std::string, double> Counters;
         std::string Error;
     };
     std::map<std::string, TResult> Results;
@@ -101,9 +117,7 @@ void Row(TTable& Table, const TCollector& C, const std::string& Figure, const st
         Table.AddRatio(Figure, *Time, Baseline, *Base, *Ratio, Target);
 }
 
-bool PrintTables(const TCollector& C, qreal Ratio) {
-    bool All = true;
-
+void PrintTables(const TCollector& C, qreal Ratio) {
     TTable Rules("Rules engine, the time of one call; baseline: one Refresh of a 536 × 536 board "
                  "with 24 pieces");
     const std::string Refresh = "Refresh 536";
@@ -136,7 +150,7 @@ bool PrintTables(const TCollector& C, qreal Ratio) {
                            " leaves, " + TTable::Number(*Leaves / *Perft * 1e3, 2) +
                            " million a second)",
                        *Perft / *Leaves, Refresh, *PerftBase, *PerftRatio / *Leaves, {});
-    All = Rules.Print() && All;
+    Rules.Print();
 
     // Device pixels: the side of the surface times the ratio.
     const auto Device = [Ratio](int Side) {
@@ -153,7 +167,7 @@ bool PrintTables(const TCollector& C, qreal Ratio) {
         "View/Refresh/1200", "cell fill 1200", 1.25);
     Row(View, C, "ShowMoves, a king's longest diagonal (7 marks), 536",
         "View/ShowMovesKingDiagonal/536", "cell fill 536");
-    All = View.Print() && All;
+    View.Print();
 
     TTable Flow("Game flow on the main window, the time of one press, move or step; baseline: "
                 "one Refresh of its board, 536 × 536");
@@ -163,23 +177,19 @@ bool PrintTables(const TCollector& C, qreal Ratio) {
         1.2);
     Row(Flow, C, "One jump of a capture sequence", "Flow/CaptureJump", "Refresh");
     Row(Flow, C, "A window resize step, until the window is painted", "Flow/ResizeStep", "Refresh");
-    All = Flow.Print() && All;
-    return All;
+    Flow.Print();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool TablesOnly = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--tables-only") {
-            TablesOnly = true;
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            break;
-        }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    std::vector<char*> Args(argv, argv + argc);
+    const bool TablesOnly = std::erase_if(Args, [](const char* A) {
+                                return std::string_view(A) == "--tables-only";
+                            }) > 0;
+    int ArgCount = int(Args.size());
+    benchmark::Initialize(&ArgCount, Args.data());
+    if (benchmark::ReportUnrecognizedArguments(ArgCount, Args.data()))
         return 1;
     // The game flow is measured without a display, as the tests drive it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -197,6 +207,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     // The verdicts are for the reader; a run that falls short still ran.
-    (void)PrintTables(Collector, Application.devicePixelRatio());
+    PrintTables(Collector, Application.devicePixelRatio());
     return 0;
 }

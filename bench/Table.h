@@ -21,8 +21,8 @@ public:
     void Add(const std::string& Figure, const std::string& Measured, const std::string& Baseline,
              const std::string& Ratio, const std::string& Target, std::optional<bool> Passes);
 
-    // As a Markdown table, under its title; true when no row falls short.
-    bool Print() const;
+    // As a Markdown table, under its title.
+    void Print() const;
 
     // "1.23 ms", "456 ns": three significant digits in a unit that suits the value.
     static std::string Time(double Nanoseconds);
