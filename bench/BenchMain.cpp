@@ -173,8 +173,11 @@ void PrintTables(const TCollector& C, qreal Ratio) {
                 "one Refresh of its board, 536 × 536");
     Row(Flow, C, "A press that selects a man (2 marks), until the view has painted them",
         "Flow/SelectingPress", "Refresh", 0.3);
-    Row(Flow, C, "A whole quiet move of a king (press and release)", "Flow/QuietMove", "Refresh",
-        1.2);
+    // The press's selection (≤ 0.30 above) and the move's full Refresh, with a little to spare.
+    Row(Flow, C,
+        "A whole quiet move of a king (press and release): the press's selection and marks, "
+        "then the move's full Refresh",
+        "Flow/QuietMove", "Refresh", 1.35);
     Row(Flow, C, "One jump of a capture sequence", "Flow/CaptureJump", "Refresh");
     Row(Flow, C, "A window resize step, until the window is painted", "Flow/ResizeStep", "Refresh");
     Flow.Print();
