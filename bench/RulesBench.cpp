@@ -44,13 +44,15 @@ void RegisterRulesBenchmarks() {
           std::tuple{"King", Positions::KingOnLongDiagonal, TBoardPos{1, 8}},
           std::tuple{"FourCaptures", Positions::FourCaptures, TBoardPos{4, 5}}})
         Add(std::string("Rules/FindMoves/") + Name, [Position, Piece](benchmark::State& State) {
-            TPosList Moves, Landings, Captured;
-            OnBoard(State, Position, {1024, 1}, [&](TChessBoard& Board) {
-                Board.FindMoves(Piece.Col, Piece.Row, Moves, Landings, Captured);
+            // The lists and the cell live in the call itself, so that it reaches them directly.
+            auto Find = [P = Piece, Moves = TPosList(), Landings = TPosList(),
+                         Captured = TPosList()](TChessBoard& Board) mutable {
+                Board.FindMoves(P.Col, P.Row, Moves, Landings, Captured);
                 benchmark::DoNotOptimize(Moves);
                 benchmark::DoNotOptimize(Landings);
                 benchmark::DoNotOptimize(Captured);
-            });
+            };
+            OnBoard(State, Position, {1024, 1}, Find);
         });
     Query("GetCapturingDraughts", 64, [](TChessBoard& Board) {
         TPosList L = Board.GetCapturingDraughts(ColorWhite);
