@@ -51,61 +51,42 @@ void operator delete(void* P, std::size_t) noexcept {
 
 namespace {
 
-// Keeps the counters of every benchmark: of its one run, or, when it was repeated, of the median
-// aggregate that follows the repetitions.
 class TCollector : public benchmark::ConsoleReporter {
 public:
     bool Quiet = false;
+    // The one run of every benchmark, or, when it was repeated, the median aggregate that follows
+    // its repetitions.
+    std::map<std::string, Run> Runs;
 
     bool ReportContext(const Context& C) override {
         return Quiet || ConsoleReporter::ReportContext(C);
     }
 
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& R : Runs) {
-            if (R.run_type == Run::RT_Aggregate && R.aggregate_name != "median")
-                continue;
-            TResult& Into = Results[R.run_name.function_name];
-            Into.Error = R.error_occurred ? R.error_message : "";
-            for (const auto& [Name, Counter] : R.counters)
-                Into.Counters[Name] = Counter.value;
-        }
+    void ReportRuns(const std::vector<Run>& Reported) override {
+        for (const Run& R : Reported)
+            if (R.run_type == Run::RT_Iteration || R.aggregate_name == "median")
+                Runs.insert_or_assign(R.run_name.function_name, R);
         if (!Quiet)
-            ConsoleReporter::ReportRuns(Runs);
+            ConsoleReporter::ReportRuns(Reported);
     }
 
-    // Why a benchmark stopped, if it did.
-    std::optional<std::string> Error(const std::string& Name) const {
-        const auto It = Results.find(Name);
-        if (It == Results.end() || It->second.Error.empty())
-            return std::nullopt;
-        return It->second.Error;
-    }
-
-    // A counter, or nothing if the benchmark did not run.
+    // A counter of a benchmark that ran to its end, or nothing.
     std::optional<double> Counter(const std::string& Name, const std::string& Counter) const {
-        const auto It = Results.find(Name);
-        if (It == Results.end() || !It->second.Error.empty())
+        const auto R = Runs.find(Name);
+        if (R == Runs.end() || R->second.error_occurred)
             return std::nullopt;
-        const auto C = It->second.Counters.find(Counter);
-        if (C == It->second.Counters.end())
+        const auto C = R->second.counters.find(Counter);
+        if (C == R->second.counters.end())
             return std::nullopt;
-        return C->second;
+        return C->second.value;
     }
-
-private:
-    struct TResult {
-        std::map<std::string, double> Counters;
-        std::string Error;
-    };
-    std::map<std::string, TResult> Results;
 };
 
 // Adds the row of a paired benchmark, if it was run; one that stopped short says why.
 void Row(TTable& Table, const TCollector& C, const std::string& Figure, const std::string& Name,
          const std::string& Baseline, std::optional<double> Target = {}) {
-    if (const auto Error = C.Error(Name)) {
-        Table.Add(Figure, "stopped: " + *Error, Baseline, "",
+    if (const auto R = C.Runs.find(Name); R != C.Runs.end() && R->second.error_occurred) {
+        Table.Add(Figure, "stopped: " + R->second.error_message, Baseline, "",
                   Target ? "≤ " + TTable::Number(*Target, 2) : "",
                   Target ? std::optional<bool>(false) : std::nullopt);
         return;
@@ -130,8 +111,8 @@ void PrintTables(const TCollector& C, qreal Ratio) {
         if (const auto A = C.Counter(Name, "allocations"))
             Allocations = std::max(Allocations.value_or(0), *A);
     if (Allocations)
-        Rules.AddValue("Heap allocations per FindMoves", TTable::Number(*Allocations, 0),
-                       *Allocations == 0, "= 0");
+        Rules.Add("Heap allocations per FindMoves", TTable::Number(*Allocations, 0), "", "", "= 0",
+                  *Allocations == 0);
     for (const std::string Where : {"Start", "Crowded"}) {
         const std::string Of = Where == "Start" ? ", starting position" : ", crowded middle game";
         Row(Rules, C, "GetCapturingDraughts" + Of, "Rules/GetCapturingDraughts/" + Where, Refresh);

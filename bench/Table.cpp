@@ -39,11 +39,6 @@ void TTable::AddRatio(const std::string& Figure, double Measured, const std::str
     Rows.push_back(Row);
 }
 
-void TTable::AddValue(const std::string& Figure, const std::string& Value,
-                      std::optional<bool> Passes, const std::string& Target) {
-    Rows.push_back({Figure, Value, "", "", Target, Passes});
-}
-
 void TTable::Add(const std::string& Figure, const std::string& Measured,
                  const std::string& Baseline, const std::string& Ratio, const std::string& Target,
                  std::optional<bool> Passes) {
