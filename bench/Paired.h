@@ -22,10 +22,11 @@ struct TBatch {
     int Baseline = 1; // calls of the baseline per iteration
 };
 
-template <class TFigure, class TBaseline, class TPrepare = void (*)()>
-void Run(
-    benchmark::State& State, TBatch Batch, TFigure&& Figure, TBaseline&& Baseline,
-    TPrepare&& Prepare = [] {}) {
+inline void Nothing() {}
+
+template <class TFigure, class TBaseline, class TPrepare = void (&)()>
+void Run(benchmark::State& State, TBatch Batch, TFigure&& Figure, TBaseline&& Baseline,
+         TPrepare&& Prepare = Nothing) {
     using TClock = std::chrono::steady_clock;
     const auto Since = [](TClock::time_point T) {
         return std::chrono::duration<double>(TClock::now() - T).count();
