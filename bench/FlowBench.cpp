@@ -64,8 +64,8 @@ protected:
 };
 
 // The man on 43 of a new game with its two quiet moves marked, until the view has shown them.
-// Only a new game unselects a piece without a press, so every press meets a board just drawn
-// and painted, as it does in play after the other side's move.
+// Every way back to no selection redraws the board, so the press meets a board just drawn and
+// painted, as it does in play after the other side's move.
 void SelectingPress(benchmark::State& State) {
     TPaints Paints;
     View().installEventFilter(&Paints);
