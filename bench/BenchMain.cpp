@@ -7,6 +7,7 @@
 // them on a screen of N device pixels per logical pixel.
 #include "Baselines.h"
 #include "Benches.h"
+#include "Paired.h"
 #include "Startup.h"
 #include "Table.h"
 
@@ -15,81 +16,77 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// Every allocation of the run but the over-aligned ones comes through here (the library's array
+// and nothrow forms call it), so that a figure's can be counted; per thread, since the toolkit's
+// own threads allocate at their own pace.
+namespace {
+thread_local std::uint64_t AllocationCount = 0;
+}
+
+std::uint64_t Paired::Allocations() {
+    return AllocationCount;
+}
+
+void* operator new(std::size_t Size) {
+    ++AllocationCount;
+    if (void* P = std::malloc(Size == 0 ? 1 : Size))
+        return P;
+    throw std::bad_alloc();
+}
+void operator delete(void* P) noexcept {
+    std::free(P);
+}
+void operator delete(void* P, std::size_t) noexcept {
+    std::free(P);
+}
 
 namespace {
 
-double Median(std::vector<double> Values) {
-    std::sort(Values.begin(), Values.end());
-    const size_t N = Values.size();
-    return N % 2 ? Values[N / 2] : (Values[N / 2 - 1] + Values[N / 2]) / 2;
-}
-
-// Keeps every repetition of every benchmark; the console shows one line per benchmark, or its
-// mean, median and spread when it was repeated.
 class TCollector : public benchmark::ConsoleReporter {
 public:
     bool Quiet = false;
+    // The one run of every benchmark, or, when it was repeated, the median aggregate that follows
+    // its repetitions.
+    std::map<std::string, Run> Runs;
 
     bool ReportContext(const Context& C) override {
         return Quiet || ConsoleReporter::ReportContext(C);
     }
 
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        std::vector<Run> Shown;
-        for (const Run& R : Runs) {
-            if (R.run_type == Run::RT_Aggregate || R.repetitions <= 1)
-                Shown.push_back(R);
-            if (R.run_type != Run::RT_Iteration)
-                continue;
-            TResult& Into = Results[R.run_name.function_name];
-            if (R.error_occurred) {
-                Into.Error = R.error_message;
-                continue;
-            }
-            for (const auto& [Name, Counter] : R.counters)
-                Into.Counters[Name].push_back(Counter.value);
-        }
-        if (!Shown.empty() && !Quiet)
-            ConsoleReporter::ReportRuns(Shown);
+    void ReportRuns(const std::vector<Run>& Reported) override {
+        for (const Run& R : Reported)
+            if (R.run_type == Run::RT_Iteration || R.aggregate_name == "median")
+                Runs.insert_or_assign(R.run_name.function_name, R);
+        if (!Quiet)
+            ConsoleReporter::ReportRuns(Reported);
     }
 
-    // Why a benchmark stopped, if it did.
-    std::optional<std::string> Error(const std::string& Name) const {
-        const auto It = Results.find(Name);
-        if (It == Results.end() || It->second.Error.empty())
-            return std::nullopt;
-        return It->second.Error;
-    }
-
-    // The median of a counter over the repetitions, or nothing if the benchmark did not run.
+    // A counter of a benchmark that ran to its end, or nothing.
     std::optional<double> Counter(const std::string& Name, const std::string& Counter) const {
-        const auto It = Results.find(Name);
-        if (It == Results.end() || !It->second.Error.empty())
+        const auto R = Runs.find(Name);
+        if (R == Runs.end() || R->second.error_occurred)
             return std::nullopt;
-        const auto C = It->second.Counters.find(Counter);
-        if (C == It->second.Counters.end() || C->second.empty())
+        const auto C = R->second.counters.find(Counter);
+        if (C == R->second.counters.end())
             return std::nullopt;
-        return Median(C->second);
+        return C->second.value;
     }
-
-private:
-    struct TResult {
-        std::map<std::string, std::vector<double>> Counters;
-        std::string Error;
-    };
-    std::map<std::string, TResult> Results;
 };
 
 // Adds the row of a paired benchmark, if it was run; one that stopped short says why.
 void Row(TTable& Table, const TCollector& C, const std::string& Figure, const std::string& Name,
          const std::string& Baseline, std::optional<double> Target = {}) {
-    if (const auto Error = C.Error(Name)) {
-        Table.Add(Figure, "stopped: " + *Error, Baseline, "",
+    if (const auto R = C.Runs.find(Name); R != C.Runs.end() && R->second.error_occurred) {
+        Table.Add(Figure, "stopped: " + R->second.error_message, Baseline, "",
                   Target ? "≤ " + TTable::Number(*Target, 2) : "",
                   Target ? std::optional<bool>(false) : std::nullopt);
         return;
@@ -101,9 +98,7 @@ void Row(TTable& Table, const TCollector& C, const std::string& Figure, const st
         Table.AddRatio(Figure, *Time, Baseline, *Base, *Ratio, Target);
 }
 
-bool PrintTables(const TCollector& C, qreal Ratio) {
-    bool All = true;
-
+void PrintTables(const TCollector& C, qreal Ratio) {
     TTable Rules("Rules engine, the time of one call; baseline: one Refresh of a 536 × 536 board "
                  "with 24 pieces");
     const std::string Refresh = "Refresh 536";
@@ -116,8 +111,8 @@ bool PrintTables(const TCollector& C, qreal Ratio) {
         if (const auto A = C.Counter(Name, "allocations"))
             Allocations = std::max(Allocations.value_or(0), *A);
     if (Allocations)
-        Rules.AddValue("Heap allocations per FindMoves", TTable::Number(*Allocations, 0),
-                       *Allocations == 0, "= 0");
+        Rules.Add("Heap allocations per FindMoves", TTable::Number(*Allocations, 0), "", "", "= 0",
+                  *Allocations == 0);
     for (const std::string Where : {"Start", "Crowded"}) {
         const std::string Of = Where == "Start" ? ", starting position" : ", crowded middle game";
         Row(Rules, C, "GetCapturingDraughts" + Of, "Rules/GetCapturingDraughts/" + Where, Refresh);
@@ -136,7 +131,7 @@ bool PrintTables(const TCollector& C, qreal Ratio) {
                            " leaves, " + TTable::Number(*Leaves / *Perft * 1e3, 2) +
                            " million a second)",
                        *Perft / *Leaves, Refresh, *PerftBase, *PerftRatio / *Leaves, {});
-    All = Rules.Print() && All;
+    Rules.Print();
 
     // Device pixels: the side of the surface times the ratio.
     const auto Device = [Ratio](int Side) {
@@ -153,33 +148,32 @@ bool PrintTables(const TCollector& C, qreal Ratio) {
         "View/Refresh/1200", "cell fill 1200", 1.25);
     Row(View, C, "ShowMoves, a king's longest diagonal (7 marks), 536",
         "View/ShowMovesKingDiagonal/536", "cell fill 536");
-    All = View.Print() && All;
+    View.Print();
 
     TTable Flow("Game flow on the main window, the time of one press, move or step; baseline: "
                 "one Refresh of its board, 536 × 536");
     Row(Flow, C, "A press that selects a man (2 marks), until the view has painted them",
         "Flow/SelectingPress", "Refresh", 0.3);
-    Row(Flow, C, "A whole quiet move of a king (press and release)", "Flow/QuietMove", "Refresh",
-        1.2);
+    // The press's selection (≤ 0.30 above) and the move's full Refresh, with a little to spare.
+    Row(Flow, C,
+        "A whole quiet move of a king (press and release): the press's selection and marks, "
+        "then the move's full Refresh",
+        "Flow/QuietMove", "Refresh", 1.35);
     Row(Flow, C, "One jump of a capture sequence", "Flow/CaptureJump", "Refresh");
     Row(Flow, C, "A window resize step, until the window is painted", "Flow/ResizeStep", "Refresh");
-    All = Flow.Print() && All;
-    return All;
+    Flow.Print();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool TablesOnly = false;
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--tables-only") {
-            TablesOnly = true;
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            break;
-        }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    std::vector<char*> Args(argv, argv + argc);
+    const bool TablesOnly = std::erase_if(Args, [](const char* A) {
+                                return std::string_view(A) == "--tables-only";
+                            }) > 0;
+    int ArgCount = int(Args.size());
+    benchmark::Initialize(&ArgCount, Args.data());
+    if (benchmark::ReportUnrecognizedArguments(ArgCount, Args.data()))
         return 1;
     // The game flow is measured without a display, as the tests drive it.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -197,6 +191,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     // The verdicts are for the reader; a run that falls short still ran.
-    (void)PrintTables(Collector, Application.devicePixelRatio());
+    PrintTables(Collector, Application.devicePixelRatio());
     return 0;
 }

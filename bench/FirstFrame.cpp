@@ -15,18 +15,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <set>
 #include <string>
 
 namespace {
-
-long long MonotonicNow() {
-    timespec T{};
-    clock_gettime(CLOCK_MONOTONIC, &T);
-    return T.tv_sec * 1000000000LL + T.tv_nsec;
-}
 
 const long long MainStart = MonotonicNow();
 

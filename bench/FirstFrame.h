@@ -1,5 +1,15 @@
-// The hook of FirstFrame.cpp and what each program linked with it adds.
+// The hook of FirstFrame.cpp, what each program linked with it adds, and the clock that both
+// the programs and the harness that starts them read.
 #pragma once
+
+#include <chrono>
+
+// Nanoseconds of the monotonic clock, which every process of the machine reads alike.
+inline long long MonotonicNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The resident memory of the process, in kilobytes.
 long ResidentKilobytes();

@@ -5,27 +5,15 @@
 //   in-use rss <kB> surface <bytes>
 //
 // "rss" is the resident memory then, "surface" the size of the board view's retained picture.
+#include "Drive.h"
 #include "FirstFrame.h"
-#include "Main.h"
-#include "VChessBoard.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-void Mouse(TVisualChessBoard& View, QEvent::Type Type, int Col, int Row) {
-    const TRect R = View.GetCellRect(Col, Row);
-    const QPointF At((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-    const bool Press = Type == QEvent::MouseButtonPress;
-    QMouseEvent Event(Type, At, View.mapToGlobal(At), Qt::LeftButton,
-                      Press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&View, &Event);
-}
 
 // Reports once the view's next paint has been flushed.
 class TAfterPaint : public QObject {
@@ -49,17 +37,16 @@ protected:
 };
 
 void StartAndMove() {
-    for (QWidget* W : QApplication::topLevelWidgets())
-        if (auto* Form = qobject_cast<TfmCheckers*>(W)) {
-            Form->miStartLocalGameClick();
-            TVisualChessBoard& View = *Form->VisualBoard;
-            Mouse(View, QEvent::MouseButtonPress, 4, 3);
-            Mouse(View, QEvent::MouseButtonRelease, 5, 4);
-            if (!View.Board->GetDraught(5, 4))
-                break;
+    if (TfmCheckers* Form = Drive::MainWindow()) {
+        Form->miStartLocalGameClick();
+        TVisualChessBoard& View = *Form->VisualBoard;
+        Drive::Mouse(View, QEvent::MouseButtonPress, {4, 3});
+        Drive::Mouse(View, QEvent::MouseButtonRelease, {5, 4});
+        if (View.Board->GetDraught(5, 4)) {
             View.installEventFilter(new TAfterPaint(&View));
             return;
         }
+    }
     std::fprintf(stderr, "no game was started, or white's move was refused\n");
     std::_Exit(1);
 }

@@ -1,15 +1,12 @@
-// The game flow on the real main window: mouse events sent to its board view as the window
-// system would deliver them, each compared with one Refresh of the same view.
+// The game flow on the real main window, driven only through its menu's handlers and mouse
+// events sent to its board view as the window system would deliver them, each compared with one
+// Refresh of the same view.
 #include "Benches.h"
 
-#include "Baselines.h"
-#include "Main.h"
+#include "Drive.h"
 #include "Paired.h"
 #include "Positions.h"
-#include "VChessBoard.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -23,7 +20,6 @@ std::unique_ptr<TfmCheckers> TheForm;
 TfmCheckers& Form() {
     if (!TheForm) {
         TheForm = std::make_unique<TfmCheckers>();
-        TheForm->MessageBox = [](const QString&, const QString&) {};
         TheForm->show();
         (void)QTest::qWaitForWindowExposed(TheForm.get());
         QCoreApplication::processEvents();
@@ -35,7 +31,8 @@ TVisualChessBoard& View() {
     return *Form().VisualBoard;
 }
 
-// A game under way on the given position, white to move, nothing selected.
+// A game started from the menu and set to the given position, white to move, nothing selected,
+// and the view painted.
 void StartOn(const char* Position) {
     Form().miStartLocalGameClick();
     Positions::SetUp(*View().Board, Position);
@@ -43,24 +40,11 @@ void StartOn(const char* Position) {
     QCoreApplication::processEvents();
 }
 
-QPointF Centre(int Col, int Row) {
-    const TRect R = View().GetCellRect(Col, Row);
-    return QPointF((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
-}
-
-void Mouse(QEvent::Type Type, int Col, int Row) {
-    const QPointF At = Centre(Col, Row);
-    const bool Press = Type == QEvent::MouseButtonPress;
-    QMouseEvent Event(Type, At, View().mapToGlobal(At), Qt::LeftButton,
-                      Press ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&View(), &Event);
-}
-
 void Press(TBoardPos P) {
-    Mouse(QEvent::MouseButtonPress, P.Col, P.Row);
+    Drive::Mouse(View(), QEvent::MouseButtonPress, P);
 }
 void Release(TBoardPos P) {
-    Mouse(QEvent::MouseButtonRelease, P.Col, P.Row);
+    Drive::Mouse(View(), QEvent::MouseButtonRelease, P);
 }
 
 void OneRefresh() {
@@ -79,32 +63,31 @@ protected:
     }
 };
 
-// Delivers the posted events, the view's update among them, until the view has painted; the
-// wait for the window system's own events is not the program's.
-void UntilPainted(const TPaints& Paints) {
-    const int Before = Paints.Count;
-    for (int Round = 0; Paints.Count == Before && Round < 1000; ++Round)
-        QCoreApplication::sendPostedEvents();
-}
-
-// The man on 43 with its two quiet moves marked, until the view has shown them.
+// The man on 43 of a new game with its two quiet moves marked, until the view has shown them.
+// Every way back to no selection redraws the board, so the press meets a board just drawn and
+// painted, as it does in play after the other side's move.
 void SelectingPress(benchmark::State& State) {
-    StartOn(Positions::Shuttle);
     TPaints Paints;
     View().installEventFilter(&Paints);
+    bool Painted = true;
     Paired::Run(
-        State, {16, 1},
-        [] {
-            Form().Selected = false;
-            QCoreApplication::processEvents(); // the baseline's repaint, not timed
-        },
+        State, {1, 1},
         [&] {
+            const int Before = Paints.Count;
             Press({4, 3});
-            UntilPainted(Paints);
+            // The posted events, the view's update among them, until the view has painted; the
+            // wait for the window system's own events is not the program's.
+            for (int Round = 0; Paints.Count == Before && Round < 1000; ++Round)
+                QCoreApplication::sendPostedEvents();
+            Painted = Painted && Paints.Count > Before;
         },
-        OneRefresh);
+        OneRefresh,
+        [] {
+            Form().miStartLocalGameClick();
+            QCoreApplication::processEvents();
+        });
     View().removeEventFilter(&Paints);
-    if (!Form().Selected)
+    if (!Painted || !Form().Selected)
         State.SkipWithError("the press selected nothing");
 }
 
@@ -131,24 +114,18 @@ void QuietMove(benchmark::State& State) {
 // The first jump of w23 over 34 to 45, from where it must jump on: the jump, the redraw and the
 // next landing marked.
 void CaptureJump(benchmark::State& State) {
-    StartOn(Positions::DoubleJump);
     bool Jumped = true;
     Paired::Run(
         State, {1, 1},
-        [] {
-            TfmCheckers& F = Form();
-            Positions::SetUp(*View().Board, Positions::DoubleJump);
-            F.Selected = false;
-            F.InCapture = false;
-            F.CurrentColor = F.LocalColor = 0;
-            View().Refresh();
-            Press({2, 3});
-        },
         [&] {
             Release({4, 5});
             Jumped = Jumped && Form().InCapture;
         },
-        OneRefresh);
+        OneRefresh,
+        [] {
+            StartOn(Positions::DoubleJump);
+            Press({2, 3});
+        });
     if (!Jumped)
         State.SkipWithError("the jump did not start a sequence");
 }

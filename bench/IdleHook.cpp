@@ -6,7 +6,7 @@
 // prints the table and ends the program.
 //
 //   ZARVEL_IDLE_SECONDS=S zarvel_idle    (each period lasts S seconds, 5 by default)
-#include "Main.h"
+#include "Drive.h"
 #include "Table.h"
 
 #include <QAbstractEventDispatcher>
@@ -104,9 +104,7 @@ std::string Size(const QRect& R) {
 }
 
 void Begin() {
-    for (QWidget* W : QApplication::topLevelWidgets())
-        if (auto* F = qobject_cast<TfmCheckers*>(W))
-            Counter->Form = F;
+    Counter->Form = Drive::MainWindow();
     if (!Counter->Form) {
         std::fprintf(stderr, "zarvel_idle: no main window\n");
         std::exit(1);
@@ -182,8 +180,7 @@ void GameDone() {
                C.CaretBlinks > 0 ? "the clock's box and the caret's edit" : "only the clock's box",
                (C.Painted - Allowed).isEmpty());
     qApp->removeEventFilter(Counter);
-    // The verdicts are for the reader; a period that falls short still ran.
-    (void)Table->Print();
+    Table->Print();
     QCoreApplication::exit(0);
 }
 

@@ -9,6 +9,8 @@
 
 namespace Positions {
 
+inline const char* const Start = "w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
+                                 "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78";
 // A middle game with kings on both sides: 24 pieces, and black has a capture.
 inline const char* const Crowded = "w21 w41 w61 w81 w12 w32 w72 w43 w63 w34 W56 w14 "
                                    "b78 b58 b38 b67 b47 b27 b76 b36 b45 b85 B18 B52";
@@ -32,7 +34,8 @@ inline void SetUp(TChessBoard& Board, const std::string& Position) {
     for (std::string T; In >> T;) {
         const bool Black = T[0] == 'b' || T[0] == 'B';
         const bool King = T[0] == 'W' || T[0] == 'B';
-        Board.AddDraught(T[1] - '0', T[2] - '0', Black ? 1 : 0, King ? 1 : 0);
+        Board.AddDraught(T[1] - '0', T[2] - '0', Black ? ColorBlack : ColorWhite,
+                         King ? DraughtKing : DraughtMan);
     }
 }
 

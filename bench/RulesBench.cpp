@@ -1,10 +1,9 @@
 // The rules engine: the move finder on single pieces, the position queries on a whole board, and
-// the move counter's whole turns, each against one Refresh of a crowded 536 × 536 board.
+// the move counter's whole walk, each against one Refresh of a crowded 536 × 536 board.
 #include "Benches.h"
 
 #include "Baselines.h"
 #include "Draughts.h"
-#include "HeapCount.h"
 #include "Paired.h"
 #include "Perft.h"
 #include "Positions.h"
@@ -12,104 +11,68 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <tuple>
 
 namespace {
 
-void FindMovesOf(benchmark::State& State, const char* Position, TBoardPos Piece) {
+// Every rules row: Call on a board holding Position, in batches of Batch.Figure calls.
+void OnBoard(benchmark::State& State, const char* Position, Paired::TBatch Batch, auto&& Call) {
     TChessBoard Board;
     Positions::SetUp(Board, Position);
-    TPosList Moves, Landings, Captured;
-    const auto Find = [&] {
-        Board.FindMoves(Piece.Col, Piece.Row, Moves, Landings, Captured);
-        benchmark::DoNotOptimize(Moves);
-        benchmark::DoNotOptimize(Landings);
-        benchmark::DoNotOptimize(Captured);
-    };
-    // Counted apart from the timing, on this thread only.
-    constexpr int Calls = 1000;
-    const std::uint64_t Before = HeapCount::Allocations();
-    for (int i = 0; i < Calls; ++i)
-        Find();
-    State.counters["allocations"] = double(HeapCount::Allocations() - Before) / Calls;
-    Paired::Run(State, {1024, 1}, Find, Baselines::Refresh536);
-}
-
-void SetUp(TChessBoard& Board, bool Crowded) {
-    if (Crowded)
-        Positions::SetUp(Board, Positions::Crowded);
-    else
-        Board.NewGame();
-}
-
-void CapturingDraughts(benchmark::State& State, bool Crowded) {
-    TChessBoard Board;
-    SetUp(Board, Crowded);
     Paired::Run(
-        State, {64, 1},
-        [&] {
-            TPosList L = Board.GetCapturingDraughts(0);
-            benchmark::DoNotOptimize(L);
-        },
-        Baselines::Refresh536);
+        State, Batch, [&] { Call(Board); }, Baselines::Refresh536);
 }
 
-void Count(benchmark::State& State, bool Crowded) {
-    TChessBoard Board;
-    SetUp(Board, Crowded);
-    Paired::Run(
-        State, {1024, 1}, [&] { benchmark::DoNotOptimize(Board.CountDraughts(0)); },
-        Baselines::Refresh536);
+benchmark::internal::Benchmark* Add(const std::string& Name, auto&& Body) {
+    return benchmark::RegisterBenchmark(Name.c_str(), Body)->UseManualTime();
 }
 
-void CanMove(benchmark::State& State, bool Crowded) {
-    TChessBoard Board;
-    SetUp(Board, Crowded);
-    Paired::Run(
-        State, {64, 1}, [&] { benchmark::DoNotOptimize(Board.CanMove(0)); }, Baselines::Refresh536);
-}
-
-// What the game flow asks of a position at every press: who can capture, and can the side move.
-void CapturingAndCanMove(benchmark::State& State, bool Crowded) {
-    TChessBoard Board;
-    SetUp(Board, Crowded);
-    Paired::Run(
-        State, {64, 1},
-        [&] {
-            TPosList L = Board.GetCapturingDraughts(0);
-            benchmark::DoNotOptimize(L);
-            benchmark::DoNotOptimize(Board.CanMove(0));
-        },
-        Baselines::Refresh536);
-}
-
-void PerftSeven(benchmark::State& State) {
-    TChessBoard Board;
-    Board.NewGame();
-    std::uint64_t Leaves = 0;
-    Paired::Run(
-        State, {1, 64}, [&] { Leaves = Perft(Board, 0, 7); }, Baselines::Refresh536);
-    State.counters["leaves"] = double(Leaves);
+// A query of a whole position, on the starting position and on the crowded one.
+void Query(const std::string& Name, int Batch, auto Call) {
+    for (const auto& [Where, Position] :
+         {std::pair{"Start", Positions::Start}, std::pair{"Crowded", Positions::Crowded}})
+        Add("Rules/" + Name + "/" + Where, [=](benchmark::State& State) {
+            OnBoard(State, Position, {Batch, 1}, Call);
+        });
 }
 
 } // namespace
 
 void RegisterRulesBenchmarks() {
-    const auto Paired = [](benchmark::internal::Benchmark* B) { B->UseManualTime(); };
-    Paired(benchmark::RegisterBenchmark("Rules/FindMoves/Man", FindMovesOf, Positions::LoneMan,
-                                        TBoardPos{4, 3}));
-    Paired(benchmark::RegisterBenchmark("Rules/FindMoves/King", FindMovesOf,
-                                        Positions::KingOnLongDiagonal, TBoardPos{1, 8}));
-    Paired(benchmark::RegisterBenchmark("Rules/FindMoves/FourCaptures", FindMovesOf,
-                                        Positions::FourCaptures, TBoardPos{4, 5}));
-    for (bool Crowded : {false, true}) {
-        const std::string Where = Crowded ? "Crowded" : "Start";
-        Paired(benchmark::RegisterBenchmark(("Rules/GetCapturingDraughts/" + Where).c_str(),
-                                            CapturingDraughts, Crowded));
-        Paired(
-            benchmark::RegisterBenchmark(("Rules/CountDraughts/" + Where).c_str(), Count, Crowded));
-        Paired(benchmark::RegisterBenchmark(("Rules/CanMove/" + Where).c_str(), CanMove, Crowded));
-        Paired(benchmark::RegisterBenchmark(("Rules/CapturingAndCanMove/" + Where).c_str(),
-                                            CapturingAndCanMove, Crowded));
-    }
-    Paired(benchmark::RegisterBenchmark("Rules/Perft7", PerftSeven)->Unit(benchmark::kMillisecond));
+    for (const auto& [Name, Position, Piece] :
+         {std::tuple{"Man", Positions::LoneMan, TBoardPos{4, 3}},
+          std::tuple{"King", Positions::KingOnLongDiagonal, TBoardPos{1, 8}},
+          std::tuple{"FourCaptures", Positions::FourCaptures, TBoardPos{4, 5}}})
+        Add(std::string("Rules/FindMoves/") + Name, [Position, Piece](benchmark::State& State) {
+            // The lists and the cell live in the call itself, so that it reaches them directly.
+            auto Find = [P = Piece, Moves = TPosList(), Landings = TPosList(),
+                         Captured = TPosList()](TChessBoard& Board) mutable {
+                Board.FindMoves(P.Col, P.Row, Moves, Landings, Captured);
+                benchmark::DoNotOptimize(Moves);
+                benchmark::DoNotOptimize(Landings);
+                benchmark::DoNotOptimize(Captured);
+            };
+            OnBoard(State, Position, {1024, 1}, Find);
+        });
+    Query("GetCapturingDraughts", 64, [](TChessBoard& Board) {
+        TPosList L = Board.GetCapturingDraughts(ColorWhite);
+        benchmark::DoNotOptimize(L);
+    });
+    Query("CountDraughts", 1024,
+          [](TChessBoard& Board) { benchmark::DoNotOptimize(Board.CountDraughts(ColorWhite)); });
+    Query("CanMove", 64,
+          [](TChessBoard& Board) { benchmark::DoNotOptimize(Board.CanMove(ColorWhite)); });
+    // What the game flow asks of a position at every press: who can capture, and can the side
+    // move.
+    Query("CapturingAndCanMove", 64, [](TChessBoard& Board) {
+        TPosList L = Board.GetCapturingDraughts(ColorWhite);
+        benchmark::DoNotOptimize(L);
+        benchmark::DoNotOptimize(Board.CanMove(ColorWhite));
+    });
+    Add("Rules/Perft7", [](benchmark::State& State) {
+        std::uint64_t Leaves = 0;
+        OnBoard(State, Positions::Start, {1, 64},
+                [&](TChessBoard& Board) { Leaves = Perft(Board, ColorWhite, 7); });
+        State.counters["leaves"] = double(Leaves);
+    })->Unit(benchmark::kMillisecond);
 }

@@ -3,6 +3,7 @@
 // processes, by turns, many times; the table compares their medians.
 //
 //   zarvel_startup [--runs=N]
+#include "FirstFrame.h"
 #include "Table.h"
 
 #include <fcntl.h>
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -37,12 +37,6 @@ struct TSample {
     double InUseRss = 0;
     double Surface = 0; // bytes of the board view's retained picture
 };
-
-long long MonotonicNow() {
-    timespec T{};
-    clock_gettime(CLOCK_MONOTONIC, &T);
-    return T.tv_sec * 1000000000LL + T.tv_nsec;
-}
 
 // Starts the program, reads its report to the end, and waits for it to end; nothing if it fails
 // to report its first frame within ten seconds.
@@ -102,7 +96,12 @@ std::optional<TSample> Launch(const char* Path) {
     return S;
 }
 
-double Median(std::vector<double> V) {
+// The two programs start by turns, which Google Benchmark's repetitions would not do; hence a
+// median of our own.
+double Median(const std::vector<TSample>& Samples, double TSample::*Field) {
+    std::vector<double> V;
+    for (const TSample& S : Samples)
+        V.push_back(S.*Field);
     std::sort(V.begin(), V.end());
     const std::size_t N = V.size();
     return N % 2 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
@@ -166,31 +165,25 @@ int main(int argc, char** argv) {
     if (Samples[0].empty() || Samples[1].empty())
         return 1;
 
-    const auto Medians = [](const std::vector<TSample>& V, double TSample::*Field) {
-        std::vector<double> Values;
-        for (const TSample& S : V)
-            Values.push_back(S.*Field);
-        return Median(Values);
-    };
     TTable Table("Start-up and footprint (" + std::to_string(Runs) +
                  (Runs == 1 ? " start of each, " : " starts of each, medians, ") + Platform +
                  "); baseline: a bare Qt window with a menu bar and a 536-pixel board");
     for (const auto& [Figure, Field] :
          {std::pair{"Start-up, launch to the first painted frame", &TSample::Launch},
           std::pair{"Start-up, main to the first painted frame", &TSample::Main}}) {
-        const double Real = Medians(Samples[0], Field);
-        const double Bare = Medians(Samples[1], Field);
+        const double Real = Median(Samples[0], Field);
+        const double Bare = Median(Samples[1], Field);
         Table.AddRatio(Figure, Real, "bare window", Bare, Real / Bare, 1.15);
     }
-    const double Rss = Medians(Samples[0], &TSample::Rss);
-    const double BareRss = Medians(Samples[1], &TSample::Rss);
+    const double Rss = Median(Samples[0], &TSample::Rss);
+    const double BareRss = Median(Samples[1], &TSample::Rss);
     Table.Add("Resident memory at the first frame", Megabytes(Rss),
               "bare window: " + Megabytes(BareRss),
               (Rss >= BareRss ? "+" : "") + Megabytes(Rss - BareRss), "", {});
     // Both in use: the board's surface is the one large thing the program adds.
-    const double InUse = Medians(Samples[0], &TSample::InUseRss);
-    const double BareInUse = Medians(Samples[1], &TSample::InUseRss);
-    const double Surface = Medians(Samples[0], &TSample::Surface) / 1024;
+    const double InUse = Median(Samples[0], &TSample::InUseRss);
+    const double BareInUse = Median(Samples[1], &TSample::InUseRss);
+    const double Surface = Median(Samples[0], &TSample::Surface) / 1024;
     if (InUse > 0 && BareInUse > 0)
         Table.Add("Resident memory after a game has started and a move has been made",
                   Megabytes(InUse),
@@ -212,7 +205,6 @@ int main(int argc, char** argv) {
               "", "", "none", Implementations.empty());
     Table.Add("OpenGL libraries mapped beyond the bare window's", Join(Beyond),
               "bare window: " + Join(Samples[1].front().Gl), "", "none", Beyond.empty());
-    // The verdicts are for the reader; only starts that fail to report are an error.
-    (void)Table.Print();
+    Table.Print();
     return 0;
 }

@@ -39,30 +39,22 @@ void TTable::AddRatio(const std::string& Figure, double Measured, const std::str
     Rows.push_back(Row);
 }
 
-void TTable::AddValue(const std::string& Figure, const std::string& Value,
-                      std::optional<bool> Passes, const std::string& Target) {
-    Rows.push_back({Figure, Value, "", "", Target, Passes});
-}
-
 void TTable::Add(const std::string& Figure, const std::string& Measured,
                  const std::string& Baseline, const std::string& Ratio, const std::string& Target,
                  std::optional<bool> Passes) {
     Rows.push_back({Figure, Measured, Baseline, Ratio, Target, Passes});
 }
 
-bool TTable::Print() const {
-    bool All = true;
+void TTable::Print() const {
     if (Rows.empty())
-        return All;
+        return;
     std::printf("\n%s\n\n", Title.c_str());
     std::printf("| Figure | Measured | Baseline | Ratio | Target | |\n");
     std::printf("|---|---:|---:|---:|---:|---|\n");
     for (const TRow& R : Rows) {
         const char* Verdict = !R.Passes ? "" : *R.Passes ? "PASS" : "FALLS SHORT";
-        All = All && R.Passes.value_or(true);
         std::printf("| %s | %s | %s | %s | %s | %s |\n", R.Figure.c_str(), R.Measured.c_str(),
                     R.Baseline.c_str(), R.Ratio.c_str(), R.Target.c_str(), Verdict);
     }
     std::fflush(stdout);
-    return All;
 }

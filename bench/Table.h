@@ -14,15 +14,12 @@ public:
     // or under.
     void AddRatio(const std::string& Figure, double Measured, const std::string& Baseline,
                   double BaselineValue, double Ratio, std::optional<double> Target);
-    // A figure shown as it stands, with its verdict if it has a target.
-    void AddValue(const std::string& Figure, const std::string& Value, std::optional<bool> Passes,
-                  const std::string& Target);
     // Any row, every column given as it is to be shown.
     void Add(const std::string& Figure, const std::string& Measured, const std::string& Baseline,
              const std::string& Ratio, const std::string& Target, std::optional<bool> Passes);
 
-    // As a Markdown table, under its title; true when no row falls short.
-    bool Print() const;
+    // As a Markdown table, under its title.
+    void Print() const;
 
     // "1.23 ms", "456 ns": three significant digits in a unit that suits the value.
     static std::string Time(double Nanoseconds);
