@@ -587,7 +587,10 @@ std::string TRandomPlay::Report(const std::vector<std::string>& Problems) const 
 }
 
 std::string TRandomPlay::Describe(const TEvent& E) const {
-    std::string Text = "#" + std::to_string(FTally.Events) + " ";
+    // Appended piece by piece: GCC 12 at -O3 takes "#" + a temporary for an overlapping copy.
+    std::string Text = "#";
+    Text += std::to_string(FTally.Events);
+    Text += " ";
     auto Mouse = [&](const char* Name, bool WithButton) {
         int Col, Row;
         View().PointToCell(E.X, E.Y, Col, Row);
