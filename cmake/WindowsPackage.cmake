@@ -35,6 +35,7 @@ endif()
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_FILE_NAME zarvel-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Шашки")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Zarvel)
 set(CPACK_PACKAGE_EXECUTABLES Zarvel "Шашки") # the Start menu's entry
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
@@ -56,4 +57,8 @@ string(JOIN "\n" CPACK_NSIS_DEFINES
        "  VIAddVersionKey /LANG=0 CompanyName '${CPACK_PACKAGE_VENDOR}'"
        "  VIAddVersionKey /LANG=0 FileDescription 'Установка программы «Шашки»'"
        "  VIAddVersionKey /LANG=0 FileVersion ${PROJECT_VERSION}"
-       "  VIAddVersionKey /LANG=0 LegalCopyright '© 2004 ${CPACK_PACKAGE_VENDOR}'")
+       "  VIAddVersionKey /LANG=0 LegalCopyright '© 2004 ${CPACK_PACKAGE_VENDOR}'"
+       # CPack's uninstaller removes the program's own key only, leaving the maker's empty.
+       "  Function un.onUninstSuccess"
+       "    DeleteRegKey /ifempty SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}'"
+       "  FunctionEnd")
