@@ -15,8 +15,8 @@ include(${ZARVEL_WINDOWS_QT}/lib/cmake/Qt6/qt.toolchain.cmake)
 # The programs use the C++ runtime that Qt's DLLs use: one runtime, shared, in the process.
 # Qt's bin folder holds it beside Qt's DLLs, and is all that Wine needs on its path. The tests'
 # offscreen platform takes its fonts from one folder, which the build fills.
-set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPATH=Z:${ZARVEL_WINDOWS_QT}/bin" QT_FORCE_STDERR_LOGGING=1
-    "QT_QPA_FONTDIR=Z:${CMAKE_BINARY_DIR}/fonts"
+set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPATH=Z:${ZARVEL_WINDOWS_QT}/bin"
+    QT_FORCE_STDERR_LOGGING=1 "QT_QPA_FONTDIR=Z:${CMAKE_BINARY_DIR}/fonts"
     ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wine)
 get_property(ZARVEL_IN_TRY_COMPILE GLOBAL PROPERTY IN_TRY_COMPILE)
 if(NOT ZARVEL_IN_TRY_COMPILE)

@@ -85,7 +85,8 @@ def ico_image(pixels):
     transparent), for every version of Windows; 256 a PNG, as Windows takes the large size."""
     height, width = len(pixels), len(pixels[0])
     if width >= 256:
-        return png_bytes(width, height, 6, 8, [bytes(v for px in row for v in px) for row in pixels])
+        rows = [bytes(v for px in row for v in px) for row in pixels]
+        return png_bytes(width, height, 6, 8, rows)
     xor = b"".join(bytes(v for r, g, b, a in row for v in (b, g, r, a)) for row in reversed(pixels))
     stride = (width + 31) // 32 * 4
     mask_rows = []

@@ -46,8 +46,8 @@ expect("five icon images" [=[0, 1, 5,	 /* Has 5 elements.  */]=])
 set(Element 0)
 foreach(Size "020" "030" "040" "060" "000")
     math(EXPR Element "${Element} + 1")
-    expect_match("icon image ${Element}, 32-bit"
-                 "\n\"\\\\${Size}\\\\${Size}\\\\000\\\\000\", 1, 32, [^\n]*Element no ${Element}\\.")
+    set(Line "\"\\\\${Size}\\\\${Size}\\\\000\\\\000\", 1, 32, ")
+    expect_match("icon image ${Element}, 32-bit" "\n${Line}[^\n]*Element no ${Element}\\.")
 endforeach()
 # The resources are Russian.
 expect("language" [=[LANGUAGE 25, 1]=])

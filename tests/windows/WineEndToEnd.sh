@@ -24,7 +24,8 @@ installer=$(echo "$shots"/packages/zarvel-*-win64.exe)
 zip=${installer%.exe}.zip
 version=${installer##*/zarvel-}
 version=${version%-win64.exe}
-[ -f "$installer" ] && [ -f "$zip" ] || fail "cpack made no installer or no zip: $(ls "$shots/packages")"
+[ -f "$installer" ] && [ -f "$zip" ] ||
+    fail "cpack made no installer or no zip: $(ls "$shots/packages")"
 listing=$(cmake -E tar tf "$zip")
 for file in Zarvel.exe Qt6Core.dll libstdc++-6.dll platforms/qwindows.dll translations/qtbase_ru.qm \
             licenses/LGPL-3.0-only.txt; do
@@ -43,7 +44,11 @@ for kind in Browsers Mailers; do
     env -u DISPLAY wine reg add 'HKCU\Software\Wine\WineBrowser' /v "$kind" /d "$shots/browser" /f \
         >/dev/null 2>&1
 done
-env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight /d 13 /f >/dev/null 2>&1
+# Under a window manager Windows' frame is not drawn: the program is told of a frame of Wine's
+# metrics (its caption 5 pixels taller than openbox's title bar), and centres that. A caption of
+# 13 pixels makes it the size of openbox's frame, which is the one on the screen.
+env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight /d 13 /f \
+    >/dev/null 2>&1
 # Made without a display, the prefix's desktop would have none for the program: it ends first.
 wineserver -w
 
@@ -115,7 +120,8 @@ frame "$about"
 read -r ax ay aw ah <<<"$(work_area)"
 dx=$((2 * fx + fw - 2 * ax - aw)) dy=$((2 * fy + fh - 2 * ay - ah)) # twice the distance
 [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
-    fail "the About window's frame ${fw}x${fh}+${fx}+${fy} is not centred in the work area ${aw}x${ah}+${ax}+${ay}"
+    fail "the About window's frame ${fw}x${fh}+${fx}+${fy} is not centred" \
+         "in the work area ${aw}x${ah}+${ax}+${ay}"
 shot about
 
 # The site's link, where the layout puts it (7, 256), goes to the shell's open call.
@@ -155,6 +161,9 @@ wait_for 30 "the uninstaller left $(find "$installed" 2>/dev/null | head -5 | tr
 [ ! -e "$entry" ] || fail "the uninstaller left the Start menu entry"
 ! wine reg query "$uninstall_key" >/dev/null 2>&1 ||
     fail "the uninstaller left its registry entry"
-! wine reg query 'HKLM\Software\Movrani Soft' >/dev/null 2>&1 || fail "the uninstaller left the maker's registry key"
+! wine reg query 'HKLM\Software\Movrani Soft' >/dev/null 2>&1 ||
+    fail "the uninstaller left the maker's registry key"
 
-echo "PASS: installed silently, started from its folder, played by drag and clicks with a capture, showed About centred, opened its link through the shell, exited, uninstalled without a trace; $compared; shots in $shots"
+echo "PASS: installed silently, started from its folder, played by drag and clicks with a" \
+     "capture, showed About centred, opened its link through the shell, exited, uninstalled" \
+     "without a trace; $compared; shots in $shots"
