@@ -8,9 +8,11 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,11 +34,28 @@ bool OnPlayingArea(int Col, int Row) {
 // shift goes into the top indent of a top-aligned text: contents margins would move the frame,
 // which is drawn around the contents.
 void CentreCapitals(QLabel* Box) {
+    // Where a capital's ink lies below the top of a top-aligned line, drawn as the label draws
+    // it: read from the pixels, since some fonts give no cap height (Wine's "MS Sans Serif"
+    // gives 0) or draw their glyphs lower than their ascent says.
     const QFontMetrics Metrics(Box->font());
-    const int Down = Metrics.capHeight() + Metrics.descent() - Metrics.ascent(); // twice the shift
-    const int Room = Box->contentsRect().height() - Metrics.height();
+    QImage Line(2 * Metrics.height(), 2 * Metrics.height(), QImage::Format_Grayscale8);
+    Line.fill(Qt::white);
+    QPainter Painter(&Line);
+    Painter.setFont(Box->font());
+    Painter.setPen(Qt::black);
+    Painter.drawText(Line.rect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Н"));
+    Painter.end();
+    int InkTop = -1, InkBottom = -1;
+    for (int Y = 0; Y < Line.height(); ++Y) {
+        const uchar* Row = Line.constScanLine(Y);
+        if (std::any_of(Row, Row + Line.width(), [](uchar Grey) { return Grey < 128; })) {
+            InkTop = InkTop < 0 ? Y : InkTop;
+            InkBottom = Y;
+        }
+    }
+    const int Room = Box->contentsRect().height() - 1 - InkBottom - InkTop; // twice the indent
     Box->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Box->setIndent(std::max((Room + Down) / 2, 0));
+    Box->setIndent(std::max(Room / 2, 0));
 }
 
 // The clock to accessibility clients: its name is its time, read when they ask. QLabel would

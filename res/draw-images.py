@@ -2,7 +2,9 @@
 """Draws the program's icons and the About window's picture into this folder.
 
 Run by hand after changing a drawing; the build only reads the files it writes:
-  MainIcon.png, MainIcon.ico  the application icon, 32 x 32 in 16 colours (4 bits per pixel)
+  MainIcon.png                the application icon, 32 x 32 in 16 colours (4 bits per pixel)
+  MainIcon.ico                the Windows program's icon: 16, 24, 32, 48 and 256 pixels, each in
+                              32-bit colour with alpha (the 32 one is MainIcon.png's pixels)
   MainIcon<N>.png             the same design in full colour at the desktop's other sizes,
                               N = 16, 22, 24, 48, 64, 128 and 256 (32 is MainIcon.png)
   AboutIcon.png               the About window's icon, 32 x 32 in 16 colours
@@ -36,17 +38,20 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
-def write_png(path, width, height, color_type, bit_depth, rows, extra_chunks=b""):
+def png_bytes(width, height, color_type, bit_depth, rows, extra_chunks=b""):
     """rows: one bytes object per row, already packed; each gets filter type 0."""
     raw = b"".join(b"\x00" + row for row in rows)
-    data = (b"\x89PNG\r\n\x1a\n"
+    return (b"\x89PNG\r\n\x1a\n"
             + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, bit_depth, color_type,
                                              0, 0, 0))
             + extra_chunks
             + png_chunk(b"IDAT", zlib.compress(raw, 9))
             + png_chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, color_type, bit_depth, rows, extra_chunks=b""):
     with open(path, "wb") as f:
-        f.write(data)
+        f.write(png_bytes(width, height, color_type, bit_depth, rows, extra_chunks))
 
 
 def pack4(indices):
@@ -75,25 +80,39 @@ def write_rgb_png(path, image):
     write_png(path, width, height, 2, 8, rows)
 
 
-def write_ico4(path, pixels):
-    """One 32 x 32 image, 4 bits per pixel, with its AND mask (set = transparent)."""
+def ico_image(pixels):
+    """pixels: rows of (r, g, b, a). Up to 48 pixels a 32-bit bitmap with its AND mask (set =
+    transparent), for every version of Windows; 256 a PNG, as Windows takes the large size."""
     height, width = len(pixels), len(pixels[0])
-    xor = b"".join(pack4([0 if p is None else p for p in row]) for row in reversed(pixels))
+    if width >= 256:
+        rows = [bytes(v for px in row for v in px) for row in pixels]
+        return png_bytes(width, height, 6, 8, rows)
+    xor = b"".join(bytes(v for r, g, b, a in row for v in (b, g, r, a)) for row in reversed(pixels))
+    stride = (width + 31) // 32 * 4
     mask_rows = []
     for row in reversed(pixels):
         bits = 0
-        for p in row:
-            bits = (bits << 1) | (1 if p is None else 0)
-        mask_rows.append(bits.to_bytes(width // 8, "big").ljust((width // 8 + 3) // 4 * 4, b"\0"))
+        for px in row:
+            bits = (bits << 1) | (1 if px[3] == 0 else 0)
+        mask_rows.append((bits << (stride * 8 - width)).to_bytes(stride, "big"))
     mask = b"".join(mask_rows)
-    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 4, 0, len(xor) + len(mask),
-                         0, 0, 16, 0)
-    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in PALETTE16)
-    image = header + palette + xor + mask
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", width, height, 16, 0, 1,
-                                                           4, len(image), 6 + 16)
+    header = struct.pack("<IiiHHIIiiII", 40, width, height * 2, 1, 32, 0, len(xor) + len(mask),
+                         0, 0, 0, 0)
+    return header + xor + mask
+
+
+def write_ico(path, images):
+    """images: one picture (rows of (r, g, b, a)) a size, smallest first."""
+    data = [ico_image(pixels) for pixels in images]
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for pixels, image in zip(images, data):
+        size = len(pixels)
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image),
+                                 offset)
+        offset += len(image)
     with open(path, "wb") as f:
-        f.write(directory + image)
+        f.write(directory + b"".join(data))
 
 
 # --- Drawing ----------------------------------------------------------------------------------
@@ -358,6 +377,8 @@ def draw_photo(c):
 
 # The icon theme's sizes beside 32, which the 16-colour MainIcon.png serves as designed.
 DESKTOP_ICON_SIZES = [16, 22, 24, 48, 64, 128, 256]
+# The Windows program's icon takes these of them, and 32.
+ICO_SIZES = [16, 24, 48, 256]
 
 
 def indexed(draw):
@@ -369,7 +390,8 @@ def indexed(draw):
 def main():
     main_icon = indexed(draw_main_icon)
     write_indexed_png(os.path.join(HERE, "MainIcon.png"), main_icon)
-    write_ico4(os.path.join(HERE, "MainIcon.ico"), main_icon)
+    ico_images = {32: [[(0, 0, 0, 0) if p is None else PALETTE16[p] + (255,) for p in row]
+                       for row in main_icon]}
 
     about_icon = indexed(draw_about_icon)
     write_indexed_png(os.path.join(HERE, "AboutIcon.png"), about_icon)
@@ -379,6 +401,9 @@ def main():
         icon = ScaledCanvas(size, 32, max(4, 128 // size))
         draw_main_icon(icon, colour_of)
         write_rgb_png(os.path.join(HERE, "MainIcon%d.png" % size), icon.image())
+        if size in ICO_SIZES:
+            ico_images[size] = [[px + (255,) for px in row] for row in icon.image()]
+    write_ico(os.path.join(HERE, "MainIcon.ico"), [ico_images[size] for size in sorted(ico_images)])
 
     photo = Canvas(120, 140, 4)
     draw_photo(photo)

@@ -200,7 +200,9 @@ TEST(Links, LongCaptionsEndBeforeTheOkButton) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
     for (QLabel* L : {W.lbSite, W.lbemail}) {
         EXPECT_LT(L->geometry().right(), W.bbOk->x()) << L->objectName().toStdString();
-        EXPECT_TRUE(Shown(L).endsWith(QChar(0x2026))) << Shown(L).toStdString();
+        // the font's own ellipsis: three dots where it has no "…"
+        EXPECT_TRUE(Shown(L).endsWith(QChar(0x2026)) || Shown(L).endsWith(QLatin1String("...")))
+            << Shown(L).toStdString();
         EXPECT_LE(L->width(), L->sizeHint().width()); // the clickable area is the caption's
         EXPECT_EQ(W.childAt(W.bbOk->geometry().topLeft() + QPoint(1, L->y() - W.bbOk->y() + 2)),
                   W.bbOk);

@@ -39,13 +39,16 @@ function(expect_match What Pattern)
     endif()
 endfunction()
 
-# The icon: one image, 32 x 32 in 16 colours, one plane of 4 bits per pixel, in the group
-# named MAINICON; the image's own header says the same (40-byte header, 32 wide, 64 high for
-# picture and mask, planes 1 and 4 bits).
+# The icon: in the group named MAINICON, the images of 16, 24, 32, 48 and 256 pixels (256 is
+# written 0), smallest first, each of one plane in 32-bit colour.
 expect("icon group" [=["MAINICON" 14 /* RT_GROUP_ICON */]=])
-expect("one icon image" [=[0, 1, 1,	 /* Has 1 elements.  */]=])
-expect("icon of 32 x 32, 16 colours, 4 bits" [=["\040\040\020\000", 1, 4,]=])
-expect_match("icon image header" "\n0x28L +, 0x20L +, 0x40L +, 0x40001L +,")
+expect("five icon images" [=[0, 1, 5,	 /* Has 5 elements.  */]=])
+set(Element 0)
+foreach(Size "020" "030" "040" "060" "000")
+    math(EXPR Element "${Element} + 1")
+    set(Line "\"\\\\${Size}\\\\${Size}\\\\000\\\\000\", 1, 32, ")
+    expect_match("icon image ${Element}, 32-bit" "\n${Line}[^\n]*Element no ${Element}\\.")
+endforeach()
 # The resources are Russian.
 expect("language" [=[LANGUAGE 25, 1]=])
 

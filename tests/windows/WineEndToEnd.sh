@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The Windows program as a user gets it, under Wine on a private X server under openbox: the
+# installer made by CPack installed silently into a fresh Wine prefix with Wine's own fonts,
+# Zarvel.exe started from where it was installed, "Начать игру", a drag and a click-then-click
+# move, a capture, the About window centred, a link of it handed to the shell (a stand-in
+# browser records it), "Выход", and the uninstaller, which leaves nothing behind. With the
+# native program at hand, its board and this one's are the same pixels.
+#   WineEndToEnd.sh BUILD-DIR SITE-URL SHOTS-DIR [NATIVE-PROGRAM]
+set -euo pipefail
+build=${1:?usage: WineEndToEnd.sh BUILD-DIR SITE-URL SHOTS-DIR [NATIVE-PROGRAM]}
+site=${2:?}
+shots=${3:?}
+native=${4:-}
+wm=openbox
+rm -rf "$shots"
+source "$(dirname "$0")/../app/XDrive.sh"
+
+# The zip and the installer, as CI makes them.
+(cd "$build" && cpack -B "$shots/packages" >"$shots/cpack.log" 2>&1) || {
+    cat "$shots/cpack.log" >&2
+    fail "cpack failed"
+}
+installer=$(echo "$shots"/packages/zarvel-*-win64.exe)
+zip=${installer%.exe}.zip
+version=${installer##*/zarvel-}
+version=${version%-win64.exe}
+[ -f "$installer" ] && [ -f "$zip" ] ||
+    fail "cpack made no installer or no zip: $(ls "$shots/packages")"
+listing=$(cmake -E tar tf "$zip")
+for file in Zarvel.exe Qt6Core.dll libstdc++-6.dll platforms/qwindows.dll translations/qtbase_ru.qm \
+            licenses/LGPL-3.0-only.txt; do
+    grep -q -x -F "zarvel-$version-win64/$file" <<<"$listing" || fail "the zip holds no $file"
+done
+
+# A prefix of the test's own. Debian's Wine leaves its fonts out of a new prefix; on Windows the
+# layouts' "MS Sans Serif" is there, so Wine's own stands in for it.
+export WINEPREFIX=$shots/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+env -u DISPLAY wineboot -i >/dev/null 2>&1
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+# The shell hands web and mail addresses to Wine's browser, which runs the first of these.
+printf '#!/bin/sh\necho "$*" >>"%s/opened"\n' "$shots" >"$shots/browser"
+chmod +x "$shots/browser"
+for kind in Browsers Mailers; do
+    env -u DISPLAY wine reg add 'HKCU\Software\Wine\WineBrowser' /v "$kind" /d "$shots/browser" /f \
+        >/dev/null 2>&1
+done
+# Under a window manager Windows' frame is not drawn: the program is told of a frame of Wine's
+# metrics (its caption 5 pixels taller than openbox's title bar), and centres that. A caption of
+# 13 pixels makes it the size of openbox's frame, which is the one on the screen.
+env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v CaptionHeight /d 13 /f \
+    >/dev/null 2>&1
+# Made without a display, the prefix's desktop would have none for the program: it ends first.
+wineserver -w
+
+start_x 1280x1024
+
+wine "$installer" /S
+installed="$WINEPREFIX/drive_c/Program Files/Шашки"
+entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Шашки"
+[ -f "$installed/Zarvel.exe" ] || fail "the installer put no Zarvel.exe into $installed"
+[ -f "$entry/Шашки.lnk" ] || fail "the installer made no Start menu entry Шашки"
+uninstall_key="HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvel"
+wine reg query "$uninstall_key" >/dev/null 2>&1 ||
+    fail "the installer left no uninstall entry"
+
+# program_window main|dialog: the program's visible window (its class is the file's name), the
+# main one or one that stands over it.
+program_window() {
+    local w
+    for w in $(xdotool search --onlyvisible --class '^zarvel\.exe$' 2>/dev/null); do
+        xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && continue
+        if xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id'; then
+            [ "$1" = dialog ] && echo "$w" && return 0
+        else
+            [ "$1" = main ] && echo "$w" && return 0
+        fi
+    done
+    return 1
+}
+no_dialog() { ! program_window dialog >/dev/null; }
+
+wine 'C:\Program Files\Шашки\Zarvel.exe' &
+app=$!
+has_window() { program_window "$1" >/dev/null; }
+wait_for 60 "the program's window did not appear" has_window main
+window=$(program_window main)
+wait_for 10 "the window manager did not frame the window" framed "$window"
+wait_for 10 "the program's board was not drawn" find_board
+shot start
+[ "$board_size" -eq 536 ] || fail "the board is $board_size pixels, not 536"
+
+menu 1 0 # "Игра" → "Начать игру"
+expect_piece 6 3 white
+expect_piece 7 6 black
+grab board-wine "$board_left" "$board_top" "$board_size" "$board_size"
+shot started
+
+# White drags (6, 3) to (5, 4); black clicks (7, 6) and then (6, 5); white must capture.
+press 6 3
+wait_for 5 "(6, 3) shows no marks when pressed" marked 5 4 00FF00
+xdotool mousemove "$(centre_x 5)" "$(centre_y 4)"
+release 5 4
+expect_piece 5 4 white
+expect_piece 6 3 none
+move 7 6 6 5
+press 5 4
+wait_for 5 "no red landing mark on (7, 6)" marked 7 6 FF0000
+release 7 6
+expect_piece 7 6 white
+expect_piece 6 5 none
+shot captured
+
+# "Помощь" → "О программе...": centred in the work area with its frame, as natively.
+menu 2 0
+wait_for 10 "the About window did not appear" has_window dialog
+about=$(program_window dialog)
+wait_for 10 "the About window was not framed" framed "$about"
+wait_for 10 "the About window did not come to rest" settled "$about"
+frame "$about"
+read -r ax ay aw ah <<<"$(work_area)"
+dx=$((2 * fx + fw - 2 * ax - aw)) dy=$((2 * fy + fh - 2 * ay - ah)) # twice the distance
+[ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
+    fail "the About window's frame ${fw}x${fh}+${fx}+${fy} is not centred" \
+         "in the work area ${aw}x${ah}+${ax}+${ay}"
+shot about
+
+# The site's link, where the layout puts it (7, 256), goes to the shell's open call.
+xdotool mousemove $((cx + 7 + 12)) $((cy + 256 + 6)) click 1
+opened() { grep -q -x -F "$site" "$shots/opened" 2>/dev/null; }
+wait_for 15 "the site link did not reach the browser (it got: $(cat "$shots/opened" 2>/dev/null))" opened
+# Its OK button closes it.
+xdotool mousemove $((cx + 216 + 64)) $((cy + 256 + 12)) click 1
+wait_for 10 "the About window is still open after OK" no_dialog
+
+exit_program
+
+# The same position natively, on the same screen: the same board, pixel for pixel.
+if [ -x "$native" ]; then
+    "$native" &
+    app=$!
+    native_window() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -1 | grep .; }
+    has_native_window() { native_window >/dev/null; }
+    wait_for 30 "the native program's window did not appear" has_native_window
+    window=$(native_window)
+    wait_for 10 "the native program's board was not drawn" find_board
+    menu 1 0
+    expect_piece 7 6 black
+    grab board-native "$board_left" "$board_top" "$board_size" "$board_size"
+    differ=$(compare -metric AE "$shots/board-wine.png" "$shots/board-native.png" null: 2>&1) || true
+    [ "$differ" = 0 ] || fail "$differ pixels of the board differ from the native program's"
+    exit_program
+    compared="its board is the native one's"
+else
+    compared="no native program given, so the boards were not compared"
+fi
+
+# The uninstaller copies itself away and returns at once; it is done when the folder is gone.
+wine "$installed/Uninstall.exe" /S
+gone_folder() { [ ! -e "$installed" ]; }
+wait_for 30 "the uninstaller left $(find "$installed" 2>/dev/null | head -5 | tr '\n' ' ')" gone_folder
+[ ! -e "$entry" ] || fail "the uninstaller left the Start menu entry"
+! wine reg query "$uninstall_key" >/dev/null 2>&1 ||
+    fail "the uninstaller left its registry entry"
+! wine reg query 'HKLM\Software\Movrani Soft' >/dev/null 2>&1 ||
+    fail "the uninstaller left the maker's registry key"
+
+echo "PASS: installed silently, started from its folder, played by drag and clicks with a" \
+     "capture, showed About centred, opened its link through the shell, exited, uninstalled" \
+     "without a trace; $compared; shots in $shots"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs a Windows test program under Wine as on Windows: Qt's own windows platform, on a private X
+# server, in a Wine prefix of its own that holds Wine's fonts, so the forms meet the fonts a
+# Windows user has ("MS Sans Serif" among them) rather than the host's stand-ins.
+#   WithWineFonts.sh QT-BIN PREFIX PROGRAM [ARGUMENTS...]
+set -euo pipefail
+[ $# -ge 3 ] || { echo "usage: $0 QT-BIN PREFIX PROGRAM [ARGUMENTS...]" >&2; exit 2; }
+qt_bin=$1 prefix=$2
+shift 2
+export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    rm -rf "$WINEPREFIX"
+    env -u DISPLAY wineboot -i >/dev/null 2>&1
+    # Debian's Wine leaves its fonts out of a new prefix.
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    # The prefix's desktop, made without a display, would have none for the program.
+    wineserver -w
+fi
+
+number=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -f "$number"' EXIT
+for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
+[ -s "$number" ] || { echo "the X server did not start" >&2; exit 1; }
+export DISPLAY=:$(head -1 "$number")
+
+# Wine hands QT_ variables to Windows programs only under the name WINEQT_...
+export WINEPATH="Z:$qt_bin" WINEQT_QPA_PLATFORM=windows WINEQT_FORCE_STDERR_LOGGING=1
+status=0
+wine "$@" || status=$?
+wineserver -k 2>/dev/null || true
+exit "$status"
