@@ -36,22 +36,8 @@ wait_for 5 "the clock did not tick" clock_ticked
 read -r first last <<<"$(ink_runs clock x 20)"
 [ "$first" -ge 2 ] && [ "$last" -le 68 ] || fail "the clock's text runs from $first to $last of its 71-pixel box"
 
-# White drags (4, 3) to (5, 4); black clicks (7, 6) and then (6, 5).
-press 4 3
-wait_for 5 "(4, 3) shows no marks when pressed" marked 5 4 00FF00
-xdotool mousemove "$(centre_x 5)" "$(centre_y 4)"
-release 5 4
-expect_piece 5 4 white
-expect_piece 4 3 none
-move 7 6 6 5
-
-# White must capture: (5, 4) jumps (6, 5) and lands on (7, 6).
-press 5 4
-wait_for 5 "no red landing mark on (7, 6)" marked 7 6 FF0000
-release 7 6
-expect_piece 7 6 white
-expect_piece 6 5 none
-expect_piece 5 4 none
+# White drags (4, 3) to (5, 4); black clicks (7, 6) and then (6, 5); white must capture.
+open_with_capture 4
 shot captured
 
 # Black's capture is marked in red on (6, 5) when its capturing man is pressed.

@@ -262,6 +262,23 @@ move() {
     expect_piece "$3" "$4" "$colour"
     expect_piece "$1" "$2" none
 }
+# open_with_capture COL: white drags (COL, 3) to (5, 4), black clicks (7, 6) and then (6, 5),
+# and white's capture from (5, 4) over (6, 5) to (7, 6) is marked red and made
+open_with_capture() {
+    press "$1" 3
+    wait_for 5 "($1, 3) shows no marks when pressed" marked 5 4 00FF00
+    xdotool mousemove "$(centre_x 5)" "$(centre_y 4)"
+    release 5 4
+    expect_piece 5 4 white
+    expect_piece "$1" 3 none
+    move 7 6 6 5
+    press 5 4
+    wait_for 5 "no red landing mark on (7, 6)" marked 7 6 FF0000
+    release 7 6
+    expect_piece 7 6 white
+    expect_piece 6 5 none
+    expect_piece 5 4 none
+}
 # --- Menus -----------------------------------------------------------------------------------
 
 # menu N ITEM: the Nth title of the menu bar (0 "Файл", 1 "Игра", 2 "Помощь"), then its ITEMth

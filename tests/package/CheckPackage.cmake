@@ -5,21 +5,21 @@
 # InstalledFiles.cmake reads.
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
 file(REMOVE_RECURSE "${WORK}")
-execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD}/CPackConfig.cmake" -B "${WORK}"
-                RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
-file(GLOB Package "${WORK}/zarvel_${VERSION}_*.deb")
-if(NOT Result EQUAL 0 OR NOT Package)
-    message(FATAL_ERROR "cpack -G DEB made no package:\n${Output}")
-endif()
+# Sets Into to the package that cpack makes in Folder.
+function(make_package Folder Into)
+    execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD}/CPackConfig.cmake" -B "${Folder}"
+                    RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
+    file(GLOB Made "${Folder}/zarvel_${VERSION}_*.deb")
+    if(NOT Result EQUAL 0 OR NOT Made)
+        message(FATAL_ERROR "cpack -G DEB made no package in ${Folder}:\n${Output}")
+    endif()
+    set(${Into} "${Made}" PARENT_SCOPE)
+endfunction()
+make_package("${WORK}" Package)
 
 # Made again a second later, the package is the same file: its times are the last commit's.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1.1)
-execute_process(COMMAND "${CPACK}" -G DEB --config "${BUILD}/CPackConfig.cmake" -B "${WORK}/again"
-                RESULT_VARIABLE Result OUTPUT_VARIABLE Output ERROR_VARIABLE Output)
-file(GLOB Again "${WORK}/again/zarvel_${VERSION}_*.deb")
-if(NOT Result EQUAL 0 OR NOT Again)
-    message(FATAL_ERROR "cpack -G DEB made no second package:\n${Output}")
-endif()
+make_package("${WORK}/again" Again)
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${Package}" "${Again}" RESULT_VARIABLE Result)
 if(NOT Result EQUAL 0)
     execute_process(COMMAND "${DPKG_DEB}" --contents "${Package}" OUTPUT_VARIABLE First)

@@ -96,18 +96,7 @@ grab board-wine "$board_left" "$board_top" "$board_size" "$board_size"
 shot started
 
 # White drags (6, 3) to (5, 4); black clicks (7, 6) and then (6, 5); white must capture.
-press 6 3
-wait_for 5 "(6, 3) shows no marks when pressed" marked 5 4 00FF00
-xdotool mousemove "$(centre_x 5)" "$(centre_y 4)"
-release 5 4
-expect_piece 5 4 white
-expect_piece 6 3 none
-move 7 6 6 5
-press 5 4
-wait_for 5 "no red landing mark on (7, 6)" marked 7 6 FF0000
-release 7 6
-expect_piece 7 6 white
-expect_piece 6 5 none
+open_with_capture 6
 shot captured
 
 # "Помощь" → "О программе...": centred in the work area with its frame, as natively.
@@ -154,15 +143,18 @@ else
     compared="no native program given, so the boards were not compared"
 fi
 
-# The uninstaller copies itself away and returns at once; it is done when the folder is gone.
+# The uninstaller copies itself away and returns at once, then removes the files, the Start
+# menu entry and the registry keys in turn: each is awaited.
 wine "$installed/Uninstall.exe" /S
-gone_folder() { [ ! -e "$installed" ]; }
-wait_for 30 "the uninstaller left $(find "$installed" 2>/dev/null | head -5 | tr '\n' ' ')" gone_folder
-[ ! -e "$entry" ] || fail "the uninstaller left the Start menu entry"
-! wine reg query "$uninstall_key" >/dev/null 2>&1 ||
-    fail "the uninstaller left its registry entry"
-! wine reg query 'HKLM\Software\Movrani Soft' >/dev/null 2>&1 ||
-    fail "the uninstaller left the maker's registry key"
+gone_folder() {
+    [ ! -e "$installed" ] || { seen=$(find "$installed" | head -5 | tr '\n' ' '); false; }
+}
+gone_entry() { [ ! -e "$entry" ]; }
+gone_key() { ! wine reg query "$1" >/dev/null 2>&1; }
+wait_for 30 "the uninstaller left files" gone_folder
+wait_for 30 "the uninstaller left the Start menu entry" gone_entry
+wait_for 30 "the uninstaller left its registry entry" gone_key "$uninstall_key"
+wait_for 30 "the uninstaller left the maker's registry key" gone_key 'HKLM\Software\Movrani Soft'
 
 echo "PASS: installed silently, started from its folder, played by drag and clicks with a" \
      "capture, showed About centred, opened its link through the shell, exited, uninstalled" \
