@@ -51,13 +51,7 @@ menu 2 0
 wait_for 10 "the About window did not appear" shown dialog
 about=$(visible_window dialog)
 wait_for 5 "the About window is not titled «О программе...»" has_title "$about" 'О программе...'
-wait_for 10 "the About window was not framed" framed "$about"
-wait_for 10 "the About window did not come to rest" settled "$about"
-frame "$about"
-read -r ax ay aw ah <<<"$(work_area)"
-dx=$((2 * fx + fw - 2 * ax - aw)) dy=$((2 * fy + fh - 2 * ay - ah)) # twice the distance
-[ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
-    fail "the About window's frame ${fw}x${fh}+${fx}+${fy} is not centred in the work area ${aw}x${ah}+${ax}+${ay}"
+expect_centred "$about"
 placed="$fx $fy"
 shot about
 

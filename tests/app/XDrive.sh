@@ -279,6 +279,19 @@ open_with_capture() {
     expect_piece 6 5 none
     expect_piece 5 4 none
 }
+# expect_centred WINDOW: once framed and at rest, the window with its frame stands in the middle
+# of the work area, to two pixels; its frame is left in fx fy fw fh
+expect_centred() {
+    local ax ay aw ah dx dy
+    wait_for 10 "the window $1 was not framed" framed "$1"
+    wait_for 10 "the window $1 did not come to rest" settled "$1"
+    frame "$1"
+    read -r ax ay aw ah <<<"$(work_area)"
+    dx=$((2 * fx + fw - 2 * ax - aw)) dy=$((2 * fy + fh - 2 * ay - ah)) # twice the distance
+    [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
+        fail "the window's frame ${fw}x${fh}+${fx}+${fy} is not centred in the work area" \
+             "${aw}x${ah}+${ax}+${ay}"
+}
 # --- Menus -----------------------------------------------------------------------------------
 
 # menu N ITEM: the Nth title of the menu bar (0 "Файл", 1 "Игра", 2 "Помощь"), then its ITEMth

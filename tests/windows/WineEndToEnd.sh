@@ -103,14 +103,7 @@ shot captured
 menu 2 0
 wait_for 10 "the About window did not appear" has_window dialog
 about=$(program_window dialog)
-wait_for 10 "the About window was not framed" framed "$about"
-wait_for 10 "the About window did not come to rest" settled "$about"
-frame "$about"
-read -r ax ay aw ah <<<"$(work_area)"
-dx=$((2 * fx + fw - 2 * ax - aw)) dy=$((2 * fy + fh - 2 * ay - ah)) # twice the distance
-[ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ] ||
-    fail "the About window's frame ${fw}x${fh}+${fx}+${fy} is not centred" \
-         "in the work area ${aw}x${ah}+${ax}+${ay}"
+expect_centred "$about"
 shot about
 
 # The site's link, where the layout puts it (7, 256), goes to the shell's open call.
