@@ -215,8 +215,8 @@ TEST(Links, LongCaptionsEndBeforeTheOkButton) {
     EXPECT_EQ(Targets.size(), 1);
 }
 
-// Whatever font stands in for the designed one (this test also runs with DejaVu), no label's
-// text runs past its box or the window's edge, and the links end before OK.
+// Whatever font stands in for the designed one (this test also runs with DejaVu, and with Wine's
+// own fonts for Windows), no label's text runs past its box or the window's edge.
 TEST(Labels, NoTextIsCut) {
     TfmAbout W;
     W.show();
@@ -234,6 +234,14 @@ TEST(Labels, NoTextIsCut) {
         EXPECT_GE(Left, Box.left()) << Name;
         EXPECT_LE(Left + Text - 1, Box.right()) << Name;
     }
+}
+
+// The build's own captions are short enough to be shown whole with the fonts the tests stand in;
+// Wine's wider "MS Sans Serif" shortens the mail link instead (LongCaptionsEndBeforeTheOkButton).
+TEST(Links, BuildCaptionsAreShownWhole) {
+    TfmAbout W;
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
     for (QLabel* L : {W.lbSite, W.lbemail}) {
         EXPECT_EQ(Shown(L),
                   L == W.lbSite ? SiteCaption : QStringLiteral("e-mail: ") + ContactEmail);
