@@ -29,6 +29,11 @@ has_line() {
 # The accessibility bus is running before the program looks for it, as on a desktop.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 start_x 1280x1024
+# The server's keymap has no «И». xdotool would lend one of its free keys for the moment of the
+# press, and a busy program can read the press after the key has been given back: the key stays
+# the program's from its start instead.
+free_key=$(xmodmap -pke | awk 'NF == 3 { key = $2 } END { print key }')
+xmodmap -e "keycode $free_key = Cyrillic_i Cyrillic_I"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 app=$!
 main_window() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -1; }
@@ -40,6 +45,10 @@ wait_for 10 "the program's board was not drawn" find_board
 on_bus() { reader board >/dev/null 2>&1; }
 wait_for 10 "the program is not on the accessibility bus" on_bus
 shot start
+
+# Keys go where the X input focus is: to the program once the window manager has given it.
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+wait_for 10 "the program's window did not take the input focus" has_focus
 
 # The names have the focus; Alt+И opens the game menu and types nothing.
 xdotool key alt+Cyrillic_i
