@@ -54,6 +54,7 @@ ink_runs() {
 
 # start_x WxH: a private X server; others may start theirs at the same time, so it picks its own
 # display number.
+x_answers() { xwininfo -root >/dev/null 2>&1; }
 start_x() {
     local numberfile
     numberfile=$(mktemp)
@@ -65,6 +66,9 @@ start_x() {
     wait_for 10 "the X server did not start" test -s "$numberfile"
     export DISPLAY=:$(head -1 "$numberfile")
     rm -f "$numberfile"
+    # On a busy machine the program once found no display just after the server had named it:
+    # the server answers a client first.
+    wait_for 10 "the X server $DISPLAY does not answer" x_answers
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     screen_w=${1%x*}
     screen_h=${1#*x}
