@@ -58,7 +58,9 @@ x_answers() { xwininfo -root >/dev/null 2>&1; }
 start_x() {
     local numberfile
     numberfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
+    # An X server resets itself when its last client leaves, and refuses clients meanwhile: each
+    # check of the screen before the program's own connection would be one such last client.
+    Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
     xvfb=$!
     app=
     wmpid=
@@ -66,8 +68,6 @@ start_x() {
     wait_for 10 "the X server did not start" test -s "$numberfile"
     export DISPLAY=:$(head -1 "$numberfile")
     rm -f "$numberfile"
-    # On a busy machine the program once found no display just after the server had named it:
-    # the server answers a client first.
     wait_for 10 "the X server $DISPLAY does not answer" x_answers
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     screen_w=${1%x*}
