@@ -54,12 +54,11 @@ ink_runs() {
 
 # start_x WxH: a private X server; others may start theirs at the same time, so it picks its own
 # display number.
-x_answers() { xwininfo -root >/dev/null 2>&1; }
 start_x() {
     local numberfile
     numberfile=$(mktemp)
     # An X server resets itself when its last client leaves, and refuses clients meanwhile: each
-    # check of the screen before the program's own connection would be one such last client.
+    # check of the screen made before the program has connected is such a last client.
     Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
     xvfb=$!
     app=
@@ -68,7 +67,6 @@ start_x() {
     wait_for 10 "the X server did not start" test -s "$numberfile"
     export DISPLAY=:$(head -1 "$numberfile")
     rm -f "$numberfile"
-    wait_for 10 "the X server $DISPLAY does not answer" x_answers
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
     screen_w=${1%x*}
     screen_h=${1#*x}
