@@ -5,7 +5,7 @@
 #include "Baselines.h"
 #include "Draughts.h"
 #include "Paired.h"
-#include "Perft.h"
+#include "Turns.h"
 #include "Positions.h"
 
 #include <benchmark/benchmark.h>

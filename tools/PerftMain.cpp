@@ -1,7 +1,7 @@
 // perft N: the number of distinct sequences of 1..N turns from the starting position, white
 // first. Counts go to stdout, one "depth count" line each; timings to stderr, so that the
 // counts can be compared as they stand.
-#include "Perft.h"
+#include "Turns.h"
 
 #include <chrono>
 #include <cstdio>

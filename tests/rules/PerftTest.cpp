@@ -1,6 +1,6 @@
 // Whole turns and the move counter: compulsory capture, capture sequences jumped to their end,
 // promotion in the middle of a sequence, lines that end because a side cannot move.
-#include "Perft.h"
+#include "Turns.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

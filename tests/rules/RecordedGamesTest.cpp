@@ -3,7 +3,7 @@
 // land on any free cell behind the piece it takes, and taken pieces leave the board only when
 // the whole capture is over. Every move up to the first one that needs either must be exactly
 // one of the turns the engine offers.
-#include "Perft.h"
+#include "Turns.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

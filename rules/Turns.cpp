@@ -1,4 +1,4 @@
-#include "Perft.h"
+#include "Turns.h"
 
 #include <cstdio>
 #include <cstdlib>
