@@ -77,12 +77,12 @@ int SideTerms(const TEnginePosition& P, std::int32_t Color) {
 int Progress(const TEnginePosition& P, std::int32_t Strong, int Lead) {
     const std::uint32_t Weak = P.Pieces(1 - Strong);
     const int Total = Count(P.Pieces(Strong) | Weak);
-    int Score = Lead * (24 - Total) / 32;
+    int Score = Lead * (24 - Total) / 64;
     if (Count(Weak) <= 6)
         ForEachSquare(P.Pieces(Strong) & P.Kings(), [&](int k) {
             int Nearest = 8;
             ForEachSquare(Weak, [&](int w) { Nearest = std::min(Nearest, Distance(k, w)); });
-            Score -= 3 * Nearest;
+            Score -= 2 * Nearest;
         });
     return Score;
 }

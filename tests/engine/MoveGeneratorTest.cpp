@@ -14,14 +14,6 @@
 #include <string>
 #include <vector>
 
-void PrintTo(const TTurn& Turn, std::ostream* Out) {
-    PrintTo(Turn.From, Out);
-    for (const TBoardPos& To : Turn.Path) {
-        *Out << (Turn.Capture ? ':' : '-');
-        PrintTo(To, Out);
-    }
-}
-
 namespace {
 
 // Every turn of the rules engine against the engine board's: the same list, and after each
@@ -95,19 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
                        {BlackMan(4, 3), WhiteMan(5, 2), WhiteMan(7, 2), WhiteMan(2, 5)},
                        ColorBlack,
                        4},
-        TGeneratorCase{"TwoRoutesToTheSameCell",
-                       false,
-                       {WhiteMan(4, 3), BlackMan(3, 4), BlackMan(5, 4), BlackMan(3, 6),
-                        BlackMan(5, 6)},
-                       ColorWhite,
-                       2},
+        TGeneratorCase{
+            "TwoRoutesToTheSameCell",
+            false,
+            {WhiteMan(4, 3), BlackMan(3, 4), BlackMan(5, 4), BlackMan(3, 6), BlackMan(5, 6)},
+            ColorWhite,
+            2},
         // The king lands right behind the first piece, turns back over the cell just freed.
-        TGeneratorCase{"KingTurnsBackOverTheTakenPiece",
-                       false,
-                       {WhiteKing(4, 7), BlackMan(5, 6), BlackMan(7, 6), BlackMan(5, 4),
-                        BlackKing(1, 2)},
-                       ColorWhite,
-                       4},
+        TGeneratorCase{
+            "KingTurnsBackOverTheTakenPiece",
+            false,
+            {WhiteKing(4, 7), BlackMan(5, 6), BlackMan(7, 6), BlackMan(5, 4), BlackKing(1, 2)},
+            ColorWhite,
+            4},
         TGeneratorCase{"KingJumpsTwiceFromAfar",
                        false,
                        {WhiteKing(1, 2), BlackMan(3, 4), BlackMan(6, 7), BlackMan(8, 1)},

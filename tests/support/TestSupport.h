@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Draughts.h"
+#include "Turns.h"
 
 #include <algorithm>
 #include <array>
@@ -133,6 +134,15 @@ inline void PrintTo(const TBoardPosList& List, std::ostream* Out) {
         PrintTo(List[i], Out);
     }
     *Out << ']';
+}
+
+// A turn as the books write it, in the board's coordinates: (2, 3)-(3, 4), (4, 3):(6, 5):(4, 7).
+inline void PrintTo(const TTurn& Turn, std::ostream* Out) {
+    PrintTo(Turn.From, Out);
+    for (const TBoardPos& To : Turn.Path) {
+        *Out << (Turn.Capture ? ':' : '-');
+        PrintTo(To, Out);
+    }
 }
 
 inline void PrintTo(const TDirections& Dirs, std::ostream* Out) {
