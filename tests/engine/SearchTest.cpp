@@ -200,7 +200,8 @@ TEST(SearchRepeatability, SamePositionLevelAndSeedGiveTheSameTurn) {
 // player from openings three turns in, with both colours.
 TEST(SearchStrength, MasterNeverLosesToTheGreedyPlayer) {
     const std::vector<TEnginePosition> All = Openings(3);
-    for (std::size_t i = 0; i < All.size(); i += All.size() / 12)
+    const std::size_t Games = SanitizedBuild ? 3 : 12;
+    for (std::size_t i = 0; i < All.size(); i += All.size() / Games)
         for (bool MasterWhite : {true, false}) {
             const TSearchLimits Master = MasterByDepth(6), Greedy = GreedyLimits();
             const TGameRecord R = PlayGame(All[i], MasterWhite ? Master : Greedy,

@@ -14,6 +14,20 @@
 #include <string>
 #include <vector>
 
+// The sanitizer build is unoptimised and some twenty times slower: the heaviest tests do a share
+// of their work there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool SanitizedBuild = true;
+#else
+inline constexpr bool SanitizedBuild = false;
+#endif
+#else
+inline constexpr bool SanitizedBuild = false;
+#endif
+
 struct TPiece {
     std::int32_t Color; // ColorWhite or ColorBlack
     std::int32_t King;  // DraughtMan or DraughtKing
