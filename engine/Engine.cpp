@@ -383,6 +383,11 @@ TSearchOutcome ChooseTurn(const TEnginePosition& Position, const TSearchLimits& 
 }
 
 TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Seed,
+                          std::stop_token Stop, std::span<const TEnginePosition> History) {
+    return ChooseTurn(Position, LimitsOf(Level), Seed, std::move(Stop), History);
+}
+
+TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Seed,
                           std::stop_token Stop) {
     return ChooseTurn(Position, LimitsOf(Level), Seed, std::move(Stop));
 }

@@ -44,6 +44,8 @@ TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::ui
 
 // History: the positions of the game before this one, oldest first. A position met again
 // counts as a draw, so a side that is winning looks for progress instead of repeating itself.
+TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Seed,
+                          std::stop_token Stop, std::span<const TEnginePosition> History);
 TSearchOutcome ChooseTurn(const TEnginePosition& Position, const TSearchLimits& Limits,
                           std::uint64_t Seed, std::stop_token Stop,
                           std::span<const TEnginePosition> History = {});

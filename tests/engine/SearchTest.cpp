@@ -211,6 +211,41 @@ TEST(SearchStrength, MasterNeverLosesToTheGreedyPlayer) {
         }
 }
 
+TTurn Reversed(const TTurn& Quiet) {
+    return {Quiet.Path.front(), {Quiet.From}, false};
+}
+
+// A position of the game met again counts as drawn: a side that is winning takes another way
+// rather than go back to one.
+TEST(SearchProgress, AWinningSideDoesNotGoBackToAPositionOfTheGame) {
+    const TEnginePosition P = EngineAt(ParsePosition("W81 W12 W32 B58"), ColorWhite);
+    const TSearchOutcome Free = ChooseTurn(P, MasterByDepth(6), 1, {});
+    ASSERT_TRUE(Free.Turn.has_value());
+    ASSERT_FALSE(Free.Turn->Capture);
+    ASSERT_GT(Free.Score, 0);
+
+    // A game that came to P from the very position that turn leads to: the black king stepped
+    // away, the white king came back, the black king came back.
+    TEnginePosition Before = P;
+    ASSERT_TRUE(Before.Play(*Free.Turn));
+    std::vector<TEnginePosition> History;
+    for (const TTurn& Away : Before.Turns()) {
+        TEnginePosition R = Before, S, Back;
+        if (!R.Play(Away) || !(S = R).Play(Reversed(*Free.Turn)) ||
+            !(Back = S).Play(Reversed(Away)) || Back != P)
+            continue;
+        History = {Before, R, S};
+        break;
+    }
+    ASSERT_EQ(History.size(), 3u);
+
+    const TSearchOutcome Held = ChooseTurn(P, MasterByDepth(6), 1, {}, History);
+    ASSERT_TRUE(Held.Turn.has_value());
+    EXPECT_NE(Held.Turn, Free.Turn);
+    EXPECT_TRUE(IsListed(P, *Held.Turn));
+    EXPECT_GT(Held.Score, 0);
+}
+
 struct TEndingCase {
     std::string Name;
     TPosition Pieces; // White to move and winning
