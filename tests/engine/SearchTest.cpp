@@ -16,11 +16,13 @@
 
 namespace {
 
-// Master's search without its clock, so that the tests see the same choice on any machine.
+// Master's search without its clock, so that the tests see the same choice on any machine, and
+// with a table sized for the depth rather than for a second of search.
 TSearchLimits MasterByDepth(int Depth) {
     TSearchLimits Limits = LimitsOf(TLevel::Master);
     Limits.MaxDepth = Depth;
     Limits.Soft = Limits.Hard = std::chrono::milliseconds{0};
+    Limits.TableBits = 16;
     return Limits;
 }
 
