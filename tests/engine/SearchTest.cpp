@@ -182,6 +182,21 @@ std::vector<TEnginePosition> MiddleGames() {
     return Positions;
 }
 
+// The evaluation sees both colours alike: the position turned round, colours and the side to
+// move swapped, is worth the same to the side to move.
+TEST(Evaluation, IsTheSameForEitherColour) {
+    std::vector<TEnginePosition> Positions = MiddleGames();
+    Positions.push_back(EngineAt(ParsePosition("W81 W12 W56 b38 b47 b78 B14"), ColorWhite));
+    Positions.push_back(EngineAt(ParsePosition("w12 w32 w72 W56 b38 b47 b78"), ColorBlack));
+    for (const TEnginePosition& P : Positions) {
+        TChessBoard Board;
+        P.ToBoard(Board);
+        const TEnginePosition Turned =
+            EngineAt(Rotated(ParsePosition(PositionOf(Board))), 1 - P.ToMove());
+        EXPECT_EQ(Evaluate(Turned), Evaluate(P)) << PositionOf(Board);
+    }
+}
+
 // A level and a seed choose the same turn every time; Novice's seed does change its choice.
 TEST(SearchRepeatability, SamePositionLevelAndSeedGiveTheSameTurn) {
     int Different = 0;
