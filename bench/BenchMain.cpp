@@ -142,7 +142,7 @@ void PrintTables(const TCollector& C, qreal Ratio) {
     // A node of the search also evaluates, orders and probes its table, which a leaf of the walk
     // does not: the figure to watch is the depth below, which this speed buys.
     if (Search && Nodes && Walk && WalkLeaves && *Nodes > 0 && *WalkLeaves > 0)
-        Engine.AddRatio("Search to depth 7, time per node (" + TTable::Number(*Nodes, 0) +
+        Engine.AddRatio("Search to depth 9, time per node (" + TTable::Number(*Nodes, 0) +
                             " nodes, " + TTable::Number(*Nodes / *Search * 1e3, 2) +
                             " million a second)",
                         *Search / *Nodes, "perft 4 per leaf", *Walk / *WalkLeaves,

@@ -35,7 +35,7 @@ TEnginePosition EngineAt(const TMiddleGame& G) {
 }
 
 TSearchLimits ToDepth(int Depth) {
-    return {Depth, {}, {}, 0, 20};
+    return {Depth, {}, {}, 0, 18};
 }
 
 } // namespace
@@ -57,7 +57,7 @@ void RegisterEngineBenchmarks() {
                                          [&] {
                                              Nodes = 0;
                                              for (const TEnginePosition& P : Searched)
-                                                 Nodes += ChooseTurn(P, ToDepth(7), 1, {}).Nodes;
+                                                 Nodes += ChooseTurn(P, ToDepth(9), 1, {}).Nodes;
                                          },
                                          [&] {
                                              Leaves = 0;
