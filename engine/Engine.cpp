@@ -188,7 +188,7 @@ void TSearch::Order(const TEnginePosition& P, TEngineMoves& Moves, const TEntry*
         else if (M.SameAs(Killers[Ply][1]))
             Key = 1 << 26;
         else
-            Key = Successes[M.From][M.To];
+            Key = std::min(Successes[M.From][M.To], (1 << 26) - 1); // below the killers
         Keys[i] = Key;
     }
     // Insertion sort: the lists are short, it needs no memory, and equal keys keep their order,
