@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -87,13 +89,35 @@ int Progress(const TEnginePosition& P, std::int32_t Strong, int Lead) {
     return Score;
 }
 
+// All zero is an empty entry: no position hashes to key 0 but by a chance of 2^-64.
 struct TEntry {
-    std::uint64_t Key = 0;
-    std::uint32_t Captured = 0;
-    std::int16_t Score = 0;
-    std::int8_t Depth = -1;
-    std::uint8_t Bound = 0;
-    TSquare From = -1, To = -1;
+    std::uint64_t Key;
+    std::uint32_t Captured;
+    std::int16_t Score;
+    std::int8_t Depth;
+    std::uint8_t Bound;
+    TSquare From, To;
+};
+
+// The table comes from calloc, whose large blocks are pages the system hands out zeroed as they
+// are first touched: a value-initialised vector writes all of them before the search begins,
+// some 30 ms for Master's table, during which a stop would go unanswered.
+class TTable {
+public:
+    explicit TTable(int Bits)
+        : Size(std::size_t{1} << Bits),
+          Entries(static_cast<TEntry*>(std::calloc(Size, sizeof(TEntry)))) {
+        if (!Entries)
+            throw std::bad_alloc();
+    }
+    TEntry& operator[](std::uint64_t Hash) { return Entries.get()[Hash & (Size - 1)]; }
+
+private:
+    struct TFree {
+        void operator()(TEntry* P) const { std::free(P); }
+    };
+    std::size_t Size;
+    std::unique_ptr<TEntry, TFree> Entries;
 };
 
 enum : std::uint8_t { BoundUpper = 1, BoundLower = 2, BoundExact = 3 };
@@ -123,8 +147,8 @@ class TSearch {
 public:
     TSearch(const TSearchLimits& Limits, std::stop_token Stop,
             std::span<const TEnginePosition> History)
-        : Limits(Limits), Stop(std::move(Stop)), Started(TClock::now()),
-          Table(std::size_t{1} << Limits.TableBits), MoveStack(MaxPly + 1) {
+        : Limits(Limits), Stop(std::move(Stop)), Started(TClock::now()), Table(Limits.TableBits),
+          MoveStack(MaxPly + 1) {
         for (const TEnginePosition& P : History)
             Trail.push_back(TTrail::Of(P));
     }
@@ -161,7 +185,7 @@ private:
     const TSearchLimits& Limits;
     std::stop_token Stop;
     TClock::time_point Started;
-    std::vector<TEntry> Table;
+    TTable Table;
     std::vector<TEngineMoves> MoveStack;
     std::vector<std::vector<int>> OrderKeys = std::vector<std::vector<int>>(MaxPly + 1);
     std::vector<TTrail> Trail;
@@ -217,7 +241,7 @@ int TSearch::Search(const TEnginePosition& P, int Depth, int Alpha, int Beta, in
     if (Ply >= MaxPly || (Depth <= 0 && !Moves.front().Capture()))
         return Evaluate(P);
 
-    TEntry& Slot = Table[Here.Hash & (Table.size() - 1)];
+    TEntry& Slot = Table[Here.Hash];
     const TEntry* Hit = Slot.Key == Here.Hash ? &Slot : nullptr;
     if (Hit && Hit->Depth >= Depth) {
         const int Stored = FromTable(Hit->Score, Ply);
