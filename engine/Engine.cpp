@@ -225,7 +225,7 @@ void TSearch::Order(const TEnginePosition& P, TEngineMoves& Moves, const TEntry*
 }
 
 int TSearch::Search(const TEnginePosition& P, int Depth, int Alpha, int Beta, int Ply) {
-    if ((++Nodes & 1023) == 0 && OutOfTime())
+    if ((++Nodes & 255) == 0 && OutOfTime())
         Aborted = true;
     if (Aborted)
         return 0;
