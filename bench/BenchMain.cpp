@@ -159,6 +159,10 @@ void PrintTables(const TCollector& C, qreal Ratio) {
             Engine.Add(std::string("Reply of ") + Level + ", the longest of the three",
                        TTable::Time(*Longest * 1e6), "", "", "≤ " + TTable::Time(Target * 1e6),
                        *Longest <= Target);
+    // A stop must feel immediate to the player who ends the game while the computer thinks.
+    if (const auto Wait = C.Counter("Engine/StopWait", "longest_ms"))
+        Engine.Add("Wait for a stopped Master search, the longest of 20", TTable::Time(*Wait * 1e6),
+                   "", "", "≤ 5 ms", *Wait <= 5);
     Engine.Print();
 
     // Device pixels: the side of the surface times the ratio.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -71,7 +72,7 @@ void RegisterEngineBenchmarks() {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 
-    // One search of each kind is its own measure: repeating it within a run adds nothing.
+    // One search of each kind is its own measure: these run once even in a run of repetitions.
     benchmark::RegisterBenchmark(
         "Engine/DepthInOneSecond",
         [](benchmark::State& State) {
@@ -84,6 +85,37 @@ void RegisterEngineBenchmarks() {
             State.counters["depth"] = Depth;
         })
         ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(benchmark::kMillisecond);
+
+    // «Прервать игру» and «Выход» wait for the search to end: a Master search stopped at moments
+    // spread over its first quarter second, the longest wait from the request to its return.
+    benchmark::RegisterBenchmark(
+        "Engine/StopWait",
+        [](benchmark::State& State) {
+            const TEnginePosition P = EngineAt(MiddleGames[0]);
+            double Longest = 0;
+            for (auto _ : State)
+                for (int i = 0; i < 20; ++i) {
+                    std::stop_source Source;
+                    std::chrono::steady_clock::time_point Returned;
+                    std::jthread Search([&] {
+                        benchmark::DoNotOptimize(
+                            ChooseTurn(P, TLevel::Master, 1, Source.get_token()));
+                        Returned = std::chrono::steady_clock::now();
+                    });
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1 + 13 * i));
+                    const auto Asked = std::chrono::steady_clock::now();
+                    Source.request_stop();
+                    Search.join();
+                    Longest = std::max(
+                        Longest,
+                        std::chrono::duration<double, std::milli>(Returned - Asked).count());
+                }
+            State.counters["longest_ms"] = Longest;
+        })
+        ->Iterations(1)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
 
     for (const auto& [Name, Level] :
@@ -105,5 +137,6 @@ void RegisterEngineBenchmarks() {
                 State.counters["longest_ms"] = Longest;
             })
             ->Iterations(1)
+            ->Repetitions(1)
             ->Unit(benchmark::kMillisecond);
 }
