@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,6 +39,14 @@ TEnginePosition EngineAt(const TMiddleGame& G) {
 
 TSearchLimits ToDepth(int Depth) {
     return {Depth, {}, {}, 0, 18};
+}
+
+// A search of a fixed time measures itself: it runs once, also in a run of repetitions.
+template <class Body> void Once(const std::string& Name, Body&& Measure) {
+    benchmark::RegisterBenchmark(Name.c_str(), std::forward<Body>(Measure))
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -72,71 +82,53 @@ void RegisterEngineBenchmarks() {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 
-    // One search of each kind is its own measure: these run once even in a run of repetitions.
-    benchmark::RegisterBenchmark(
-        "Engine/DepthInOneSecond",
-        [](benchmark::State& State) {
-            const TEnginePosition P = EngineAt(MiddleGames[2]);
-            int Depth = 0;
-            for (auto _ : State)
-                Depth = ChooseTurn(P, {60, std::chrono::seconds{1}, std::chrono::seconds{1}, 0, 20},
-                                   1, {})
-                            .Depth;
-            State.counters["depth"] = Depth;
-        })
-        ->Iterations(1)
-        ->Repetitions(1)
-        ->Unit(benchmark::kMillisecond);
+    Once("Engine/DepthInOneSecond", [](benchmark::State& State) {
+        const TEnginePosition P = EngineAt(MiddleGames[2]);
+        int Depth = 0;
+        for (auto _ : State)
+            Depth =
+                ChooseTurn(P, {60, std::chrono::seconds{1}, std::chrono::seconds{1}, 0, 20}, 1, {})
+                    .Depth;
+        State.counters["depth"] = Depth;
+    });
 
     // «Прервать игру» and «Выход» wait for the search to end: a Master search stopped at moments
     // spread over its first quarter second, the longest wait from the request to its return.
-    benchmark::RegisterBenchmark(
-        "Engine/StopWait",
-        [](benchmark::State& State) {
-            const TEnginePosition P = EngineAt(MiddleGames[0]);
-            double Longest = 0;
-            for (auto _ : State)
-                for (int i = 0; i < 20; ++i) {
-                    std::stop_source Source;
-                    std::chrono::steady_clock::time_point Returned;
-                    std::jthread Search([&] {
-                        benchmark::DoNotOptimize(
-                            ChooseTurn(P, TLevel::Master, 1, Source.get_token()));
-                        Returned = std::chrono::steady_clock::now();
-                    });
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1 + 13 * i));
-                    const auto Asked = std::chrono::steady_clock::now();
-                    Source.request_stop();
-                    Search.join();
-                    Longest = std::max(
-                        Longest,
-                        std::chrono::duration<double, std::milli>(Returned - Asked).count());
-                }
-            State.counters["longest_ms"] = Longest;
-        })
-        ->Iterations(1)
-        ->Repetitions(1)
-        ->Unit(benchmark::kMillisecond);
+    Once("Engine/StopWait", [](benchmark::State& State) {
+        const TEnginePosition P = EngineAt(MiddleGames[0]);
+        double Longest = 0;
+        for (auto _ : State)
+            for (int i = 0; i < 20; ++i) {
+                std::stop_source Source;
+                std::chrono::steady_clock::time_point Returned;
+                std::jthread Search([&] {
+                    benchmark::DoNotOptimize(ChooseTurn(P, TLevel::Master, 1, Source.get_token()));
+                    Returned = std::chrono::steady_clock::now();
+                });
+                std::this_thread::sleep_for(std::chrono::milliseconds(1 + 13 * i));
+                const auto Asked = std::chrono::steady_clock::now();
+                Source.request_stop();
+                Search.join();
+                Longest = std::max(
+                    Longest, std::chrono::duration<double, std::milli>(Returned - Asked).count());
+            }
+        State.counters["longest_ms"] = Longest;
+    });
 
     for (const auto& [Name, Level] :
          {std::pair{"Novice", TLevel::Novice}, std::pair{"Amateur", TLevel::Amateur},
           std::pair{"Master", TLevel::Master}})
-        benchmark::RegisterBenchmark(
-            (std::string("Engine/Reply/") + Name).c_str(),
-            [Level = Level](benchmark::State& State) {
-                double Longest = 0;
-                for (auto _ : State)
-                    for (const TMiddleGame& G : MiddleGames) {
-                        const TEnginePosition P = EngineAt(G);
-                        const auto Start = std::chrono::steady_clock::now();
-                        benchmark::DoNotOptimize(ChooseTurn(P, Level, 1, {}));
-                        Longest = std::max(Longest, std::chrono::duration<double, std::milli>(
-                                                        std::chrono::steady_clock::now() - Start)
-                                                        .count());
-                    }
-                State.counters["longest_ms"] = Longest;
-            })
-            ->Iterations(1)
-            ->Repetitions(1)
-            ->Unit(benchmark::kMillisecond);
+        Once(std::string("Engine/Reply/") + Name, [Level = Level](benchmark::State& State) {
+            double Longest = 0;
+            for (auto _ : State)
+                for (const TMiddleGame& G : MiddleGames) {
+                    const TEnginePosition P = EngineAt(G);
+                    const auto Start = std::chrono::steady_clock::now();
+                    benchmark::DoNotOptimize(ChooseTurn(P, Level, 1, {}));
+                    Longest = std::max(Longest, std::chrono::duration<double, std::milli>(
+                                                    std::chrono::steady_clock::now() - Start)
+                                                    .count());
+                }
+            State.counters["longest_ms"] = Longest;
+        });
 }
