@@ -133,6 +133,38 @@ void PrintTables(const TCollector& C, qreal Ratio) {
                        *Perft / *Leaves, Refresh, *PerftBase, *PerftRatio / *Leaves, {});
     Rules.Print();
 
+    TTable Engine("The computer's search on one core; baseline: the rules engine's perft walk "
+                  "per leaf on the same three middle games");
+    const auto Search = C.Counter("Engine/SearchPerNode", "figure");
+    const auto Nodes = C.Counter("Engine/SearchPerNode", "nodes");
+    const auto Walk = C.Counter("Engine/SearchPerNode", "baseline");
+    const auto WalkLeaves = C.Counter("Engine/SearchPerNode", "leaves");
+    // A node of the search also evaluates, orders and probes its table, which a leaf of the walk
+    // does not: the figure to watch is the depth below, which this speed buys.
+    if (Search && Nodes && Walk && WalkLeaves && *Nodes > 0 && *WalkLeaves > 0)
+        Engine.AddRatio("Search to depth 9, time per node (" + TTable::Number(*Nodes, 0) +
+                            " nodes, " + TTable::Number(*Nodes / *Search * 1e3, 2) +
+                            " million a second)",
+                        *Search / *Nodes, "perft 4 per leaf", *Walk / *WalkLeaves,
+                        (*Search / *Nodes) / (*Walk / *WalkLeaves), {});
+    // Three-piece shots lie some eight plies deep, with the captures searched beyond.
+    if (const auto Depth = C.Counter("Engine/DepthInOneSecond", "depth"))
+        Engine.Add("Depth reached in one second, crowded middle game", TTable::Number(*Depth, 0),
+                   "", "", "≥ 10", *Depth >= 10);
+    // What the player waits for, before the window shows the first jump: Master within its
+    // clock of one second, well under the two a slow machine may take with the window alive.
+    for (const auto& [Level, Target] :
+         {std::pair{"Novice", 100.0}, std::pair{"Amateur", 500.0}, std::pair{"Master", 1100.0}})
+        if (const auto Longest = C.Counter(std::string("Engine/Reply/") + Level, "longest_ms"))
+            Engine.Add(std::string("Reply of ") + Level + ", the longest of the three",
+                       TTable::Time(*Longest * 1e6), "", "", "≤ " + TTable::Time(Target * 1e6),
+                       *Longest <= Target);
+    // A stop must feel immediate to the player who ends the game while the computer thinks.
+    if (const auto Wait = C.Counter("Engine/StopWait", "longest_ms"))
+        Engine.Add("Wait for a stopped Master search, the longest of 20", TTable::Time(*Wait * 1e6),
+                   "", "", "≤ 5 ms", *Wait <= 5);
+    Engine.Print();
+
     // Device pixels: the side of the surface times the ratio.
     const auto Device = [Ratio](int Side) {
         const std::string D = std::to_string(int(Side * Ratio));
@@ -181,6 +213,7 @@ int main(int argc, char** argv) {
     SetUpApplication();
 
     RegisterRulesBenchmarks();
+    RegisterEngineBenchmarks();
     RegisterViewBenchmarks();
     RegisterFlowBenchmarks();
     TCollector Collector;

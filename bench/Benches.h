@@ -2,6 +2,7 @@
 #pragma once
 
 void RegisterRulesBenchmarks();
+void RegisterEngineBenchmarks();
 void RegisterViewBenchmarks();
 void RegisterFlowBenchmarks();
 // Closes the main window the game-flow benchmarks played on, while the application still runs.

@@ -5,6 +5,7 @@
 #include "BoardDiff.h"
 #include "Draughts.h"
 #include "PlainBoard.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,9 @@
 
 namespace {
 
-// The sanitizer build is unoptimised and some twenty times slower: it runs a fifth of the work,
-// which still reaches every kind of position many times over.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int WorkShare = 5;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr int WorkShare = 5;
-#else
-constexpr int WorkShare = 1;
-#endif
-#else
-constexpr int WorkShare = 1;
-#endif
+// A fifth of the work in the sanitizer build still reaches every kind of position many times
+// over.
+constexpr int WorkShare = SanitizedBuild ? 5 : 1;
 
 std::uint64_t FromEnvironment(const char* Name, std::uint64_t Default) {
     const char* Text = std::getenv(Name);

@@ -8,14 +8,6 @@
 #include <string>
 #include <vector>
 
-void PrintTo(const TTurn& Turn, std::ostream* Out) {
-    PrintTo(Turn.From, Out);
-    for (const TBoardPos& To : Turn.Path) {
-        *Out << (Turn.Capture ? ':' : '-');
-        PrintTo(To, Out);
-    }
-}
-
 namespace {
 
 struct TPerftCase {

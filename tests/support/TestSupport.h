@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Draughts.h"
+#include "Turns.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,20 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The sanitizer build is unoptimised and some twenty times slower: the heaviest tests do a share
+// of their work there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool SanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool SanitizedBuild = true;
+#else
+inline constexpr bool SanitizedBuild = false;
+#endif
+#else
+inline constexpr bool SanitizedBuild = false;
+#endif
 
 struct TPiece {
     std::int32_t Color; // ColorWhite or ColorBlack
@@ -133,6 +148,15 @@ inline void PrintTo(const TBoardPosList& List, std::ostream* Out) {
         PrintTo(List[i], Out);
     }
     *Out << ']';
+}
+
+// A turn as the books write it, in the board's coordinates: (2, 3)-(3, 4), (4, 3):(6, 5):(4, 7).
+inline void PrintTo(const TTurn& Turn, std::ostream* Out) {
+    PrintTo(Turn.From, Out);
+    for (const TBoardPos& To : Turn.Path) {
+        *Out << (Turn.Capture ? ':' : '-');
+        PrintTo(To, Out);
+    }
 }
 
 inline void PrintTo(const TDirections& Dirs, std::ostream* Out) {

@@ -1,0 +1,417 @@
+#include "Engine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <random>
+#include <vector>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr int ManValue = 100;
+constexpr int KingValue = 300;
+constexpr int MaxPly = 96;
+constexpr int Infinity = WinScore + 1;
+
+constexpr std::uint32_t MainDiagonal = [] { // the long road a1-h8: column + row = 9
+    std::uint32_t Set = 0;
+    for (int Col = 1; Col <= 8; ++Col)
+        Set |= std::uint32_t{1} << SquareOf({Col, 9 - Col});
+    return Set;
+}();
+
+constexpr std::uint32_t Centre = [] {
+    std::uint32_t Set = 0;
+    for (int Row = 3; Row <= 6; ++Row)
+        for (int Col = 3; Col <= 6; ++Col)
+            if (SquareOf({Col, Row}) >= 0)
+                Set |= std::uint32_t{1} << SquareOf({Col, Row});
+    return Set;
+}();
+
+// What a man gains by each row it has come up from its own back row (index 0): the nearer the
+// crowning row, the harder it is to stop.
+constexpr std::array<int, 8> Advance{0, 0, 3, 6, 10, 15, 22, 0};
+
+int Count(std::uint32_t Set) {
+    return std::popcount(Set);
+}
+
+int RowOf(int Square) {
+    return Square / 4;
+}
+
+// How many rows a man of Color has come up.
+int Rank(std::int32_t Color, int Square) {
+    return Color == ColorWhite ? RowOf(Square) : 7 - RowOf(Square);
+}
+
+int Distance(int A, int B) {
+    const TBoardPos PA = CellOf(static_cast<TSquare>(A)), PB = CellOf(static_cast<TSquare>(B));
+    return std::max(std::abs(PA.Col - PB.Col), std::abs(PA.Row - PB.Row));
+}
+
+template <class Body> void ForEachSquare(std::uint32_t Set, Body&& Do) {
+    for (; Set; Set &= Set - 1)
+        Do(std::countr_zero(Set));
+}
+
+// One side's material and placing, from that side's own view.
+int SideTerms(const TEnginePosition& P, std::int32_t Color) {
+    const std::uint32_t Pieces = P.Pieces(Color), Kings = Pieces & P.Kings(), Men = Pieces & ~Kings;
+    int Score = ManValue * Count(Men) + KingValue * Count(Kings);
+    ForEachSquare(Men, [&](int s) { Score += Advance[Rank(Color, s)]; });
+    Score += 4 * Count(Men & Centre);
+    // Men at home keep the other side's men from crowning, as long as there are such men.
+    const std::uint32_t Home = Color == ColorWhite ? 0x0000000Fu : 0xF0000000u;
+    if (P.Pieces(1 - Color) & ~P.Kings())
+        Score += 5 * Count(Men & Home);
+    Score += 20 * Count(Kings & MainDiagonal);
+    return Score;
+}
+
+// The side ahead wants to trade down and to bring its kings to the other side's pieces: with no
+// draw rule, a won ending is won only by a side that makes progress.
+int Progress(const TEnginePosition& P, std::int32_t Strong, int Lead) {
+    const std::uint32_t Weak = P.Pieces(1 - Strong);
+    const int Total = Count(P.Pieces(Strong) | Weak);
+    int Score = Lead * (24 - Total) / 64;
+    if (Count(Weak) <= 6)
+        ForEachSquare(P.Pieces(Strong) & P.Kings(), [&](int k) {
+            int Nearest = 8;
+            ForEachSquare(Weak, [&](int w) { Nearest = std::min(Nearest, Distance(k, w)); });
+            Score -= 2 * Nearest;
+        });
+    return Score;
+}
+
+// All zero is an empty entry: no position hashes to key 0 but by a chance of 2^-64.
+struct TEntry {
+    std::uint64_t Key;
+    std::uint32_t Captured;
+    std::int16_t Score;
+    std::int8_t Depth;
+    std::uint8_t Bound;
+    TSquare From, To;
+};
+
+// The table comes from calloc, whose large blocks are pages the system hands out zeroed as they
+// are first touched: a value-initialised vector writes all of them before the search begins,
+// some 30 ms for Master's table, during which a stop would go unanswered.
+class TTable {
+public:
+    explicit TTable(int Bits)
+        : Size(std::size_t{1} << Bits),
+          Entries(static_cast<TEntry*>(std::calloc(Size, sizeof(TEntry)))) {
+        if (!Entries)
+            throw std::bad_alloc();
+    }
+    TEntry& operator[](std::uint64_t Hash) { return Entries.get()[Hash & (Size - 1)]; }
+
+private:
+    struct TFree {
+        void operator()(TEntry* P) const { std::free(P); }
+    };
+    std::size_t Size;
+    std::unique_ptr<TEntry, TFree> Entries;
+};
+
+enum : std::uint8_t { BoundUpper = 1, BoundLower = 2, BoundExact = 3 };
+
+// Mate scores are kept relative to the node that stores them.
+int ToTable(int Score, int Ply) {
+    return Score > WonGame ? Score + Ply : Score < -WonGame ? Score - Ply : Score;
+}
+int FromTable(int Score, int Ply) {
+    return Score > WonGame ? Score - Ply : Score < -WonGame ? Score + Ply : Score;
+}
+
+// A position before the last capture or man's move can never come back: only positions with
+// the same men and the same number of pieces are worth comparing.
+struct TTrail {
+    std::uint64_t Hash;
+    std::uint64_t Men;
+    int Pieces;
+
+    static TTrail Of(const TEnginePosition& P) {
+        const std::uint32_t W = P.Pieces(ColorWhite), B = P.Pieces(ColorBlack);
+        return {P.Hash(), (W & ~P.Kings()) | (std::uint64_t{B & ~P.Kings()} << 32), Count(W | B)};
+    }
+};
+
+class TSearch {
+public:
+    TSearch(const TSearchLimits& Limits, std::stop_token Stop,
+            std::span<const TEnginePosition> History)
+        : Limits(Limits), Stop(std::move(Stop)), Started(TClock::now()), Table(Limits.TableBits),
+          MoveStack(MaxPly + 1) {
+        for (const TEnginePosition& P : History)
+            Trail.push_back(TTrail::Of(P));
+    }
+
+    TSearchOutcome Run(const TEnginePosition& Root, std::uint64_t Seed);
+
+private:
+    bool OutOfTime() {
+        if (Stop.stop_requested())
+            return true;
+        return Limits.Hard.count() > 0 && TClock::now() - Started >= Limits.Hard;
+    }
+
+    bool Repeated(const TTrail& Here) const {
+        for (auto It = Trail.rbegin(); It != Trail.rend(); ++It) {
+            if (It->Men != Here.Men || It->Pieces != Here.Pieces)
+                return false;
+            if (It->Hash == Here.Hash)
+                return true;
+        }
+        return false;
+    }
+
+    void Order(const TEnginePosition& P, TEngineMoves& Moves, const TEntry* Hit, int Ply);
+    int Search(const TEnginePosition& P, int Depth, int Alpha, int Beta, int Ply);
+    int Child(const TEnginePosition& P, const TEngineMove& M, int Depth, int Alpha, int Beta,
+              int Ply) {
+        Trail.push_back(TTrail::Of(P));
+        const int Score = -Search(P.After(M), Depth, -Beta, -Alpha, Ply + 1);
+        Trail.pop_back();
+        return Score;
+    }
+
+    const TSearchLimits& Limits;
+    std::stop_token Stop;
+    TClock::time_point Started;
+    TTable Table;
+    std::vector<TEngineMoves> MoveStack;
+    std::vector<std::vector<int>> OrderKeys = std::vector<std::vector<int>>(MaxPly + 1);
+    std::vector<TTrail> Trail;
+    std::array<std::array<TEngineMove, 2>, MaxPly + 1> Killers{};
+    std::array<std::array<int, SquareCount>, SquareCount> Successes{};
+    std::uint64_t Nodes = 0;
+    bool Aborted = false;
+};
+
+void TSearch::Order(const TEnginePosition& P, TEngineMoves& Moves, const TEntry* Hit, int Ply) {
+    std::vector<int>& Keys = OrderKeys[Ply];
+    Keys.resize(Moves.size());
+    for (std::size_t i = 0; i < Moves.size(); ++i) {
+        const TEngineMove& M = Moves[i];
+        int Key;
+        if (Hit && M.From == Hit->From && M.To == Hit->To && M.Captured == Hit->Captured)
+            Key = 1 << 30;
+        else if (M.Capture())
+            Key = (1 << 28) + 1000 * Count(M.Captured) + 500 * Count(M.Captured & P.Kings());
+        else if (M.Crowns)
+            Key = 1 << 27;
+        else if (M.SameAs(Killers[Ply][0]))
+            Key = (1 << 26) + 1;
+        else if (M.SameAs(Killers[Ply][1]))
+            Key = 1 << 26;
+        else
+            Key = std::min(Successes[M.From][M.To], (1 << 26) - 1); // below the killers
+        Keys[i] = Key;
+    }
+    // Insertion sort: the lists are short, it needs no memory, and equal keys keep their order,
+    // so the search is the same from run to run.
+    for (std::size_t i = 1; i < Moves.size(); ++i)
+        for (std::size_t j = i; j > 0 && Keys[j - 1] < Keys[j]; --j) {
+            std::swap(Keys[j - 1], Keys[j]);
+            std::swap(Moves[j - 1], Moves[j]);
+        }
+}
+
+int TSearch::Search(const TEnginePosition& P, int Depth, int Alpha, int Beta, int Ply) {
+    if ((++Nodes & 255) == 0 && OutOfTime())
+        Aborted = true;
+    if (Aborted)
+        return 0;
+    const TTrail Here = TTrail::Of(P);
+    if (Repeated(Here))
+        return 0;
+    TEngineMoves& Moves = MoveStack[Ply];
+    P.Generate(Moves);
+    if (Moves.empty())
+        return -WinScore + Ply;
+    // Captures are compulsory, so a position with one on offer is never quiet: the search goes
+    // on through whole capture sequences before it trusts the evaluation.
+    if (Ply >= MaxPly || (Depth <= 0 && !Moves.front().Capture()))
+        return Evaluate(P);
+
+    TEntry& Slot = Table[Here.Hash];
+    const TEntry* Hit = Slot.Key == Here.Hash ? &Slot : nullptr;
+    if (Hit && Hit->Depth >= Depth) {
+        const int Stored = FromTable(Hit->Score, Ply);
+        if (Hit->Bound == BoundExact || (Hit->Bound == BoundLower && Stored >= Beta) ||
+            (Hit->Bound == BoundUpper && Stored <= Alpha))
+            return Stored;
+    }
+    Order(P, Moves, Hit, Ply);
+
+    // A forced reply costs no depth: forced lines are where shots hide.
+    const int Next = Moves.size() == 1 && Depth > 0 ? Depth : Depth - 1;
+    const int AlphaIn = Alpha;
+    int Best = -Infinity;
+    TEngineMove BestMove = Moves.front();
+    for (std::size_t i = 0; i < Moves.size(); ++i) {
+        const TEngineMove M = Moves[i]; // the list is reused below this node
+        int Score;
+        if (i == 0) {
+            Score = Child(P, M, Next, Alpha, Beta, Ply);
+        } else {
+            Score = Child(P, M, Next, Alpha, Alpha + 1, Ply);
+            if (Score > Alpha && Score < Beta)
+                Score = Child(P, M, Next, Alpha, Beta, Ply);
+        }
+        if (Aborted)
+            return 0;
+        if (Score > Best) {
+            Best = Score;
+            BestMove = M;
+        }
+        if (Score > Alpha)
+            Alpha = Score;
+        if (Alpha >= Beta) {
+            if (!M.Capture()) {
+                if (!M.SameAs(Killers[Ply][0])) {
+                    Killers[Ply][1] = Killers[Ply][0];
+                    Killers[Ply][0] = M;
+                }
+                Successes[M.From][M.To] += Depth * Depth;
+            }
+            break;
+        }
+    }
+    Slot = {Here.Hash,
+            BestMove.Captured,
+            static_cast<std::int16_t>(ToTable(Best, Ply)),
+            static_cast<std::int8_t>(std::clamp(Depth, 0, 127)),
+            Best >= Beta     ? BoundLower
+            : Best > AlphaIn ? BoundExact
+                             : BoundUpper,
+            BestMove.From,
+            BestMove.To};
+    return Best;
+}
+
+TSearchOutcome TSearch::Run(const TEnginePosition& Root, std::uint64_t Seed) {
+    TSearchOutcome Outcome;
+    TEngineMoves Moves;
+    Root.Generate(Moves);
+    if (Moves.empty()) {
+        Outcome.Score = -WinScore;
+        return Outcome;
+    }
+    TEngineMove Chosen = Moves.front();
+    std::vector<int> Scores(Moves.size(), -Infinity);
+    const TTrail RootTrail = TTrail::Of(Root);
+
+    for (int Depth = 1; Depth <= Limits.MaxDepth && !Aborted; ++Depth) {
+        int Alpha = -Infinity;
+        bool Finished = true;
+        for (std::size_t i = 0; i < Moves.size(); ++i) {
+            Trail.push_back(RootTrail);
+            int Score;
+            if (i == 0) {
+                Score = -Search(Root.After(Moves[i]), Depth - 1, -Infinity, -Alpha, 1);
+            } else {
+                Score = -Search(Root.After(Moves[i]), Depth - 1, -Alpha - 1, -Alpha, 1);
+                if (Score > Alpha && !Aborted)
+                    Score = -Search(Root.After(Moves[i]), Depth - 1, -Infinity, -Alpha, 1);
+            }
+            Trail.pop_back();
+            if (Aborted) {
+                Finished = false;
+                break;
+            }
+            if (Score > Alpha) {
+                Alpha = Score;
+                // The best so far goes first, so the next iteration starts from it.
+                std::rotate(Moves.begin(), Moves.begin() + static_cast<std::ptrdiff_t>(i),
+                            Moves.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                Chosen = Moves.front();
+                Outcome.Score = Score;
+            }
+        }
+        if (!Finished)
+            break;
+        Outcome.Depth = Depth;
+        if (std::abs(Outcome.Score) > WonGame && WinScore - std::abs(Outcome.Score) <= Depth)
+            break; // the end of the game is in sight: a deeper look changes nothing
+        if (Limits.Soft.count() > 0 && TClock::now() - Started >= Limits.Soft)
+            break;
+    }
+
+    // By chance among the turns that lose little against the best, each scored on its own.
+    if (Limits.Margin > 0 && Outcome.Depth > 0 && Moves.size() > 1 && !Aborted) {
+        std::vector<std::size_t> Near;
+        int Best = -Infinity;
+        for (std::size_t i = 0; i < Moves.size() && !Aborted; ++i) {
+            Trail.push_back(RootTrail);
+            Scores[i] = -Search(Root.After(Moves[i]), Outcome.Depth - 1, -Infinity, Infinity, 1);
+            Trail.pop_back();
+            Best = std::max(Best, Scores[i]);
+        }
+        if (!Aborted) {
+            for (std::size_t i = 0; i < Moves.size(); ++i)
+                if (Scores[i] >= Best - Limits.Margin)
+                    Near.push_back(i);
+            std::mt19937_64 Random(Seed);
+            const std::size_t Pick = Near[Random() % Near.size()];
+            Chosen = Moves[Pick];
+            Outcome.Score = Scores[Pick];
+        }
+    }
+
+    Outcome.Turn = Root.TurnOf(Chosen);
+    Outcome.Nodes = Nodes;
+    return Outcome;
+}
+
+} // namespace
+
+TSearchLimits LimitsOf(TLevel Level) {
+    using std::chrono::milliseconds;
+    switch (Level) {
+    case TLevel::Novice:
+        return {2, milliseconds{0}, milliseconds{1500}, 60, 16};
+    case TLevel::Amateur:
+        return {6, milliseconds{0}, milliseconds{1500}, 0, 18};
+    case TLevel::Master:
+        break;
+    }
+    return {40, milliseconds{500}, milliseconds{1000}, 0, 20};
+}
+
+int Evaluate(const TEnginePosition& P) {
+    const std::int32_t Us = P.ToMove(), Them = 1 - Us;
+    int Score = SideTerms(P, Us) - SideTerms(P, Them);
+    const int Lead = ManValue * (Count(P.Pieces(Us)) - Count(P.Pieces(Them))) +
+                     (KingValue - ManValue) *
+                         (Count(P.Pieces(Us) & P.Kings()) - Count(P.Pieces(Them) & P.Kings()));
+    if (Lead > 0)
+        Score += Progress(P, Us, Lead);
+    else if (Lead < 0)
+        Score -= Progress(P, Them, -Lead);
+    return Score;
+}
+
+TSearchOutcome ChooseTurn(const TEnginePosition& Position, const TSearchLimits& Limits,
+                          std::uint64_t Seed, std::stop_token Stop,
+                          std::span<const TEnginePosition> History) {
+    TSearch Search(Limits, std::move(Stop), History);
+    return Search.Run(Position, Seed);
+}
+
+TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Seed,
+                          std::stop_token Stop, std::span<const TEnginePosition> History) {
+    return ChooseTurn(Position, LimitsOf(Level), Seed, std::move(Stop), History);
+}
+
+TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Seed,
+                          std::stop_token Stop) {
+    return ChooseTurn(Position, LimitsOf(Level), Seed, std::move(Stop));
+}
