@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "BoardAccessible.h"
+#include "ComputerOpponent.h"
 #include "Draughts.h"
 #include "Opponent.h"
 #include "Turns.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -96,6 +99,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     connect(miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
     connect(miCancelGame, &QAction::triggered, this, &TfmCheckers::miCancelGameClick);
     connect(miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
+    connect(miComputerGame, &QAction::triggered, this, &TfmCheckers::miComputerGameClick);
     miStartLocalGame->setShortcuts(QKeySequence::New);
     // Windows names no key for quitting: there it is Ctrl+Q, as on the other desktops.
     const QList<QKeySequence> Quit = QKeySequence::keyBindings(QKeySequence::Quit);
@@ -114,6 +118,13 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
         QMessageBox::information(this, Caption, Text);
     };
     Now = [] { return TClock::now(); };
+    AskComputerGame = [this]() -> std::optional<TComputerGame> {
+        TfmComputerGame Dialog(this);
+        Dialog.SetChoice(LastComputerGame);
+        if (Dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return Dialog.Choice();
+    };
 
     // The client area is what lies below the menu bar.
     move(242, 114);
@@ -208,6 +219,15 @@ void TfmCheckers::miExitClick() {
 void TfmCheckers::miAboutClick() {
     if (fmAbout)
         fmAbout->exec();
+}
+
+void TfmCheckers::miComputerGameClick() {
+    const std::optional<TComputerGame> Game = AskComputerGame();
+    if (!Game)
+        return;
+    LastComputerGame = *Game;
+    StartGame(new TComputerOpponent(1 - Game->PlayerColor, Game->Level, std::random_device{}()),
+              TComputerOpponent::NameOf(Game->Level));
 }
 
 void TfmCheckers::miStartLocalGameClick() {
@@ -490,7 +510,8 @@ void TfmCheckers::AskOpponent() {
         OpponentTurn)
         return;
     OpponentThinking = true;
-    VisualBoard->setCursor(Qt::BusyCursor);
+    // Over the whole window: a disabled board shows no cursor of its own.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     Opponent->YourTurn(*VisualBoard->Board);
 }
 
@@ -500,6 +521,7 @@ void TfmCheckers::OpponentTurnReady(const TTurn& Turn) {
     if (sender() != Opponent || !OpponentThinking)
         return;
     OpponentThinking = false;
+    QGuiApplication::restoreOverrideCursor();
     TChessBoard Scratch;
     CopyPosition(*VisualBoard->Board, Scratch);
     const std::vector<TTurn> Legal = ListTurns(Scratch, CurrentColor);
@@ -529,7 +551,7 @@ void TfmCheckers::PlayOpponentStep() {
         return;
     }
     OpponentTurn.reset();
-    VisualBoard->setCursor(Qt::ArrowCursor);
+    VisualBoard->setCursor(Qt::ArrowCursor); // not the hand the opponent's move left
 }
 
 void TfmCheckers::OpponentFailed(const QString& Text) {
@@ -545,9 +567,9 @@ void TfmCheckers::EndOpponent(std::int32_t Winner) {
     TOpponent* Leaving = std::exchange(Opponent, nullptr);
     OpponentStepTimer->stop();
     OpponentTurn.reset();
-    OpponentThinking = false;
+    if (std::exchange(OpponentThinking, false))
+        QGuiApplication::restoreOverrideCursor();
     LocalColor = 1 - Leaving->Color();
-    VisualBoard->setCursor(Qt::ArrowCursor);
     disconnect(Leaving, nullptr, this, nullptr);
     Leaving->GameOver(Winner);
     Leaving->deleteLater();

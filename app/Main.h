@@ -3,6 +3,7 @@
 // and capture sequences on the board model, up to the end of the game.
 #pragma once
 
+#include "ComputerGame.h"
 #include "Draughts.h"
 #include "Turns.h"
 #include "ui_Main.h"
@@ -54,6 +55,9 @@ public:
     // The defaults show an information box with an OK button and read the monotonic clock.
     std::function<void(const QString& Text, const QString& Caption)> MessageBox;
     std::function<TClock::time_point()> Now;
+    // Asks for the colour and the level of a game against the computer; none when the player
+    // thinks better of it. The default shows the dialog, set to the last choice.
+    std::function<std::optional<TComputerGame>()> AskComputerGame;
 
     // The About window that "О программе..." shows; none means the item does nothing.
     QDialog* fmAbout = nullptr;
@@ -63,6 +67,7 @@ public:
     void miStartLocalGameClick();
     void miCancelGameClick();
     void miAboutClick();
+    void miComputerGameClick();
     // Starts a game whose other side is played by Opponent (the form takes it), its name shown
     // in that side's name field; with none, the designed game of two players at this window.
     void StartGame(TOpponent* NewOpponent, const QString& OpponentName);
@@ -113,6 +118,7 @@ private:
     void EndOpponent(std::int32_t Winner);
     bool GameRunning() const;
 
+    TComputerGame LastComputerGame{ColorWhite, TLevel::Novice};
     TTurn TurnHere;                    // the turn played so far at this window
     std::optional<TTurn> OpponentTurn; // the opponent's turn while the form plays it
     std::size_t OpponentStep = 0;      // the next cell of its path

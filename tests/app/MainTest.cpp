@@ -4,9 +4,11 @@
 
 #include "About.h"
 
+#include "ComputerOpponent.h"
 #include "Draughts.h"
 #include "Opponent.h"
 #include "QtTestSupport.h"
+#include "Turns.h"
 #include "VChessBoard.h"
 
 #include <QAccessible>
@@ -142,19 +144,20 @@ TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
 
 // Every title and item has an Alt key on the first letter free in its menu (after the "&"), and
 // the standard commands their standard shortcuts, shown in the menu.
-TEST_F(GameFlow, MenuHoldsTheFourCommandsWithTheirKeys) {
+TEST_F(GameFlow, MenuHoldsItsCommandsWithTheirKeys) {
     std::vector<std::string> Items;
     for (QAction* Menu : Form.menuBar()->actions()) {
         Items.push_back(Menu->text().toStdString() + ":");
         for (QAction* Item : Menu->menu()->actions()) {
-            Items.back().append(" ").append(Item->text().toStdString());
+            Items.back().append(" ").append(Item->isSeparator() ? "|" : Item->text().toStdString());
             if (!Item->shortcut().isEmpty())
                 Items.back().append(" [" + Item->shortcut().toString().toStdString() + "]");
             Items.back().append(";");
         }
     }
     EXPECT_EQ(Items, (std::vector<std::string>{"&Файл: &Выход [Ctrl+Q];",
-                                               "&Игра: &Начать игру [Ctrl+N]; &Прервать игру;",
+                                               "&Игра: &Начать игру [Ctrl+N]; &Прервать игру; |; "
+                                               "Игра с &компьютером...;",
                                                "&Помощь: &О программе... [F1];"}));
 }
 
@@ -1184,8 +1187,11 @@ struct TOpponentLog {
 
 std::string TurnText(const TTurn& Turn) {
     std::string Text = std::to_string(Turn.From.Col * 10 + Turn.From.Row);
-    for (const TBoardPos& At : Turn.Path)
-        Text += (Turn.Capture ? ":" : "-") + std::to_string(At.Col * 10 + At.Row);
+    for (const TBoardPos& At : Turn.Path) {
+        // Appended piece by piece: GCC 12 at -O3 takes a prepended temporary for an overlap.
+        Text += Turn.Capture ? ':' : '-';
+        Text += std::to_string(At.Col * 10 + At.Row);
+    }
     return Text;
 }
 
@@ -1264,6 +1270,7 @@ TEST_F(AgainstAnOpponent, TurnsAlternateBetweenTheMouseAndTheOpponent) {
     EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
     EXPECT_TRUE(Form.pnChessBoard->isEnabled());
     EXPECT_EQ(Form.LocalColor, ColorWhite);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // Black's pieces stay out of the mouse's reach.
     Play("C27 D36");
     EXPECT_FALSE(Form.Selected);
@@ -1352,7 +1359,10 @@ TEST_F(AgainstAnOpponent, CancelStopsTheOpponentAtOnce) {
     Play("D63 U74"); // black is asked; the stand-in has no answer yet
     Settle();
     const QPointer<TStandInOpponent> Thinking = Opponent;
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor); // it thinks
     Form.miCancelGameClick();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 63-74", "asked", "over -1"}));
     const std::string Before = PositionOf(Board());
     if (Thinking)
@@ -1387,4 +1397,92 @@ TEST_F(AgainstAnOpponent, NextGameGivesTheNameBackAndPlaysAsDesigned) {
     Play("D23 U34 D36 U45");
     EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
     EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+}
+
+// ---- The computer ---------------------------------------------------------------------------
+
+class AgainstTheComputer : public GameFlow {
+protected:
+    void Choose(std::optional<TComputerGame> Game) {
+        Form.JumpPause = 1ms;
+        Form.AskComputerGame = [Game] { return Game; };
+        Form.miComputerGameClick();
+    }
+    TComputerOpponent* Computer() { return Form.findChild<TComputerOpponent*>(); }
+    // Until the computer has played and the mouse may move.
+    bool WaitForOurTurn() {
+        return QTest::qWaitFor([this] { return Form.pnChessBoard->isEnabled() || !Boxes.empty(); },
+                               20000);
+    }
+    // One of the home side's turns, played by the mouse: presses and releases on its cells.
+    void PlayTurnByMouse(const TTurn& Turn) {
+        std::string Script = "D";
+        Script += std::to_string(Turn.From.Col * 10 + Turn.From.Row);
+        for (const TBoardPos& At : Turn.Path) {
+            Script += " U";
+            Script += std::to_string(At.Col * 10 + At.Row);
+        }
+        Play(Script);
+    }
+};
+
+// The computer playing white moves first, and its name stands in white's field; the player's
+// turn follows on a board the mouse may touch again.
+TEST_F(AgainstTheComputer, ComputerWithWhiteMovesFirst) {
+    Choose(TComputerGame{ColorBlack, TLevel::Novice});
+    ASSERT_NE(Computer(), nullptr);
+    EXPECT_EQ(Form.lbedWhiteName->text(), QString("Компьютер (Новичок)"));
+    EXPECT_FALSE(Form.LocalGame);
+    EXPECT_EQ(Form.LocalColor, ColorBlack);
+    ASSERT_TRUE(WaitForOurTurn());
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+    EXPECT_EQ(Board().CountDraughts(ColorWhite), 12);
+    int Moved = 0; // white men off their starting rows
+    for (int Row = 4; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col)
+            Moved +=
+                Board().GetDraught(Col, Row) && Board().GetDraught(Col, Row)->Color() == ColorWhite;
+    EXPECT_EQ(Moved, 1);
+}
+
+TEST_F(AgainstTheComputer, DialogThoughtBetterOfChangesNothing) {
+    Choose(std::nullopt);
+    EXPECT_EQ(Computer(), nullptr);
+    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Form.Timer1->isActive());
+}
+
+// «Прервать игру» while the strongest level thinks: the search stops and nothing is played.
+TEST_F(AgainstTheComputer, CancelWhileItThinksPlaysNothing) {
+    Choose(TComputerGame{ColorBlack, TLevel::Master});
+    QCoreApplication::processEvents(); // the search starts
+    const QPointer<TComputerOpponent> Thinking = Computer();
+    ASSERT_FALSE(Thinking.isNull());
+    Form.miCancelGameClick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Thinking.isNull(); })); // its thread has ended
+    QTest::qWait(20);
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_EQ(Boxes, (std::vector<TBox>{GameOverBox}));
+}
+
+// A whole game against the lowest level, the player taking its first turn each time, ends with
+// the designed boxes; every turn of the computer's on the way was one of the side's turns.
+TEST_F(AgainstTheComputer, WholeGameAgainstTheNoviceEndsWithItsBoxes) {
+    Choose(TComputerGame{ColorWhite, TLevel::Novice});
+    for (int Ply = 0; Ply < 400 && Boxes.empty(); ++Ply) {
+        ASSERT_TRUE(WaitForOurTurn() || !Boxes.empty()) << "ply " << Ply;
+        if (!Boxes.empty())
+            break;
+        TChessBoard Scratch;
+        CopyPosition(Board(), Scratch);
+        const std::vector<TTurn> Turns = ListTurns(Scratch, ColorWhite);
+        ASSERT_FALSE(Turns.empty());
+        PlayTurnByMouse(Turns.front());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Selected || !Boxes.empty(); }));
+        QTest::qWait(5);
+    }
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0], GameOverBox);
+    EXPECT_TRUE(Boxes[1] == WhiteWonBox || Boxes[1] == BlackWonBox) << Boxes[1];
+    EXPECT_EQ(Computer(), nullptr);
 }

@@ -1,0 +1,24 @@
+// The choice before a game against the computer: the colour to play and the computer's level.
+#pragma once
+
+#include "Engine.h"
+#include "ui_ComputerGame.h"
+
+#include <QDialog>
+
+#include <cstdint>
+
+struct TComputerGame {
+    std::int32_t PlayerColor; // the colour played at this window
+    TLevel Level;
+};
+
+class TfmComputerGame : public QDialog, public Ui::TfmComputerGame {
+    Q_OBJECT
+
+public:
+    explicit TfmComputerGame(QWidget* Parent = nullptr);
+
+    void SetChoice(const TComputerGame& Game);
+    TComputerGame Choice() const;
+};

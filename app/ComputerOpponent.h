@@ -1,0 +1,36 @@
+// The computer as the side not played here: the engine's search on a thread of its own, so that
+// the window stays alive while it thinks, and a stop the moment the game no longer needs it.
+#pragma once
+
+#include "Engine.h"
+#include "Opponent.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+class TComputerOpponent : public TOpponent {
+    Q_OBJECT
+
+public:
+    TComputerOpponent(std::int32_t Color, TLevel Level, std::uint64_t Seed,
+                      QObject* Parent = nullptr);
+    ~TComputerOpponent() override;
+
+    // «Компьютер (Мастер)»: what its name field shows.
+    static QString NameOf(TLevel Level);
+
+    void TurnPlayed(const TTurn& Turn, const TChessBoard& Board) override;
+    void YourTurn(const TChessBoard& Board) override;
+    void GameOver(std::int32_t Winner) override;
+
+private:
+    TLevel Level;
+    std::uint64_t Seed;
+    // The game's positions so far, so that a winning search makes progress instead of going
+    // round in circles.
+    std::vector<TEnginePosition> History;
+    std::jthread Search;
+};
