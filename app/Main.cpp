@@ -2,6 +2,8 @@
 
 #include "BoardAccessible.h"
 #include "Draughts.h"
+#include "Opponent.h"
+#include "Turns.h"
 #include "VChessBoard.h"
 
 #include <QAccessibleWidget>
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,9 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     // complete would show the time one second behind.
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TfmCheckers::Timer1Timer);
+    OpponentStepTimer = new QTimer(this);
+    OpponentStepTimer->setSingleShot(true);
+    connect(OpponentStepTimer, &QTimer::timeout, this, &TfmCheckers::PlayOpponentStep);
 
     connect(miExit, &QAction::triggered, this, &TfmCheckers::miExitClick);
     connect(miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
@@ -120,7 +127,10 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     pnChessBoard->installEventFilter(this);
 }
 
-TfmCheckers::~TfmCheckers() = default;
+// An opponent still playing hears that the game is over before it goes with the form.
+TfmCheckers::~TfmCheckers() {
+    EndOpponent(-1);
+}
 
 void TfmCheckers::FormCreate() {
     VisualBoard = new TVisualChessBoard(pnChessBoard);
@@ -201,11 +211,34 @@ void TfmCheckers::miAboutClick() {
 }
 
 void TfmCheckers::miStartLocalGameClick() {
-    LocalGame = true;
+    StartGame(nullptr, QString());
+}
+
+void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName) {
+    EndOpponent(-1);
+    if (ReplacedNameField) {
+        ReplacedNameField->setText(ReplacedName);
+        ReplacedNameField = nullptr;
+    }
+    Opponent = NewOpponent;
+    if (Opponent) {
+        Opponent->setParent(this);
+        // Queued, so that an opponent answering at once does not play inside the handler that
+        // asked it.
+        connect(Opponent, &TOpponent::TurnReady, this, &TfmCheckers::OpponentTurnReady,
+                Qt::QueuedConnection);
+        connect(Opponent, &TOpponent::Failed, this, &TfmCheckers::OpponentFailed,
+                Qt::QueuedConnection);
+        ReplacedNameField = Opponent->Color() == ColorWhite ? lbedWhiteName : lbedBlackName;
+        ReplacedName = ReplacedNameField->text();
+        ReplacedNameField->setText(OpponentName);
+    }
+    TurnHere = {};
+    LocalGame = !Opponent;
     lbedWhiteName->setReadOnly(true);
     lbedBlackName->setReadOnly(true);
     StartTime = Now();
-    LocalColor = ColorWhite;
+    LocalColor = Opponent ? 1 - Opponent->Color() : ColorWhite;
     CurrentColor = ColorBlack; // NextTurn below hands the first move to white
     Selected = false;
     InCapture = false;
@@ -217,10 +250,13 @@ void TfmCheckers::miStartLocalGameClick() {
     VisualBoard->ClearKeyCursor();
     if (VisualBoard->hasFocus())
         BoardEnter();
+    if (Opponent)
+        QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
 }
 
 void TfmCheckers::miCancelGameClick() {
     const bool BoardHadFocus = VisualBoard->hasFocus();
+    EndOpponent(-1);
     Timer1->stop();
     pnChessBoard->setEnabled(false);
     lbedWhiteName->setReadOnly(false);
@@ -235,6 +271,8 @@ void TfmCheckers::NextTurn() {
     CurrentColor = CurrentColor == ColorWhite ? ColorBlack : ColorWhite;
     if (LocalGame)
         LocalColor = CurrentColor;
+    else if (Opponent)
+        LocalColor = 1 - Opponent->Color(); // the hand the opponent borrowed for its turn
     stCurrentPlayer->setText(CurrentColor == ColorWhite ? QStringLiteral("Белые")
                                                         : QStringLiteral("Черные"));
     pnChessBoard->setEnabled(LocalColor == CurrentColor);
@@ -327,11 +365,13 @@ void TfmCheckers::ReleaseOnCell(int Col, int Row) {
         Board.MoveDraught(SelCol, SelRow, Col, Row);
         VisualBoard->Announce(CellNotation(SelCol, SelRow) + QStringLiteral("–") +
                               CellNotation(Col, Row));
+        TurnHere = {{SelCol, SelRow}, {{Col, Row}}, false};
         Selected = false;
         VisualBoard->Refresh();
         // The cursor follows the mover's colour until the pointer moves again.
         CursorOverCell(Col, Row);
         NextTurn();
+        HandOver();
         CheckGameOver();
     }
 }
@@ -383,6 +423,9 @@ void TfmCheckers::CaptureTo(int Col, int Row, const TPosList& Landings, const TP
         VisualBoard->Announce(CellNotation(SelCol, SelRow) + QStringLiteral(":") +
                               CellNotation(Col, Row) + QStringLiteral(", ") +
                               CellNotation(Jumped.Col, Jumped.Row) + QStringLiteral(" побита"));
+        if (!InCapture)
+            TurnHere = {{SelCol, SelRow}, {}, true};
+        TurnHere.Path.push_back({Col, Row});
         SelCol = Col;
         SelRow = Row;
         TPosList Moves, Next, NextCaptured;
@@ -393,6 +436,7 @@ void TfmCheckers::CaptureTo(int Col, int Row, const TPosList& Landings, const TP
             InCapture = false;
             Selected = false;
             NextTurn();
+            HandOver();
         }
         VisualBoard->Refresh();
     }
@@ -414,6 +458,7 @@ int TfmCheckers::CheckGameOver() {
     if (!Board.CanMove(CurrentColor))
         Outcome = CurrentColor == ColorWhite ? ColorBlack : ColorWhite;
     if (Outcome >= 0) {
+        EndOpponent(Outcome);
         const bool White = Outcome == ColorWhite;
         const QString Text = White ? QStringLiteral("Победила команда \"Белых\"")
                                    : QStringLiteral("Победила команда \"Черных\"");
@@ -423,4 +468,87 @@ int TfmCheckers::CheckGameOver() {
                    White ? QStringLiteral("Победили Белые!") : QStringLiteral("Победили Черные!"));
     }
     return Outcome;
+}
+
+// ---- The opponent -------------------------------------------------------------------------
+
+bool TfmCheckers::GameRunning() const {
+    return Timer1->isActive();
+}
+
+void TfmCheckers::HandOver() {
+    if (!Opponent)
+        return;
+    if (CurrentColor == Opponent->Color()) {
+        Opponent->TurnPlayed(TurnHere, *VisualBoard->Board);
+        QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
+    }
+}
+
+void TfmCheckers::AskOpponent() {
+    if (!Opponent || !GameRunning() || CurrentColor != Opponent->Color() || OpponentThinking ||
+        OpponentTurn)
+        return;
+    OpponentThinking = true;
+    VisualBoard->setCursor(Qt::BusyCursor);
+    Opponent->YourTurn(*VisualBoard->Board);
+}
+
+// The opponent's turn is checked against the rules once more before it touches the board: a
+// turn out of its time or not among the side's turns ends the game.
+void TfmCheckers::OpponentTurnReady(const TTurn& Turn) {
+    if (sender() != Opponent || !OpponentThinking)
+        return;
+    OpponentThinking = false;
+    TChessBoard Scratch;
+    CopyPosition(*VisualBoard->Board, Scratch);
+    const std::vector<TTurn> Legal = ListTurns(Scratch, CurrentColor);
+    if (std::find(Legal.begin(), Legal.end(), Turn) == Legal.end()) {
+        OpponentFailed(QStringLiteral("Соперник сделал недопустимый ход"));
+        return;
+    }
+    OpponentTurn = Turn;
+    OpponentStep = 0;
+    PlayOpponentStep();
+}
+
+// The first step comes at once, each further landing of a capture after a pause.
+void TfmCheckers::PlayOpponentStep() {
+    if (!OpponentTurn)
+        return;
+    const TTurn Turn = *OpponentTurn;
+    LocalColor = Opponent->Color(); // the opponent plays through the mouse's own handlers
+    if (OpponentStep == 0)
+        PressOnCell(Turn.From.Col, Turn.From.Row);
+    const TBoardPos To = Turn.Path[OpponentStep++];
+    ReleaseOnCell(To.Col, To.Row);
+    if (!OpponentTurn)
+        return; // the end of the game, reached by this step, has let the opponent go
+    if (OpponentStep < Turn.Path.size()) {
+        OpponentStepTimer->start(JumpPause);
+        return;
+    }
+    OpponentTurn.reset();
+    VisualBoard->setCursor(Qt::ArrowCursor);
+}
+
+void TfmCheckers::OpponentFailed(const QString& Text) {
+    if (!Opponent || (sender() && sender() != Opponent) || !GameRunning())
+        return;
+    miCancelGameClick();
+    MessageBox(Text, windowTitle());
+}
+
+void TfmCheckers::EndOpponent(std::int32_t Winner) {
+    if (!Opponent)
+        return;
+    TOpponent* Leaving = std::exchange(Opponent, nullptr);
+    OpponentStepTimer->stop();
+    OpponentTurn.reset();
+    OpponentThinking = false;
+    LocalColor = 1 - Leaving->Color();
+    VisualBoard->setCursor(Qt::ArrowCursor);
+    disconnect(Leaving, nullptr, this, nullptr);
+    Leaving->GameOver(Winner);
+    Leaving->deleteLater();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Draughts.h"
+#include "Turns.h"
 #include "ui_Main.h"
 
 #include <QMainWindow>
@@ -13,7 +14,9 @@
 #include <optional>
 
 class QDialog;
+class QLineEdit;
 class QTimer;
+class TOpponent;
 class TVisualChessBoard;
 
 // The layout's controls (pnChessBoard, stTimer, miStartLocalGame...) are the form's members
@@ -41,6 +44,12 @@ public:
     TClock::time_point StartTime{};
     bool LocalGame = false;
 
+    // The side not played here, in a game against the computer or a peer; owned by the form.
+    TOpponent* Opponent = nullptr;
+    // How long the opponent's piece rests on each landing of a capture, so that the eye (and a
+    // screen reader) can follow the sequence.
+    std::chrono::milliseconds JumpPause{450};
+
     // Seams for the tests: every modal box goes through MessageBox, and the clock reads Now.
     // The defaults show an information box with an OK button and read the monotonic clock.
     std::function<void(const QString& Text, const QString& Caption)> MessageBox;
@@ -54,6 +63,9 @@ public:
     void miStartLocalGameClick();
     void miCancelGameClick();
     void miAboutClick();
+    // Starts a game whose other side is played by Opponent (the form takes it), its name shown
+    // in that side's name field; with none, the designed game of two players at this window.
+    void StartGame(TOpponent* NewOpponent, const QString& OpponentName);
     void Timer1Timer();
     void FormResize();
 
@@ -91,4 +103,22 @@ private:
     std::optional<TBoardPos> CellAt(int X, int Y) const;
     bool IsOwnPiece(int Col, int Row) const; // a piece the mouse may touch stands there
     void FitSidePanel();
+
+    // The opponent's side of the game flow.
+    void HandOver();    // after a whole turn: tells the opponent and, if it is to move, asks it
+    void AskOpponent(); // once the end-of-game test has passed
+    void OpponentTurnReady(const TTurn& Turn);
+    void PlayOpponentStep();
+    void OpponentFailed(const QString& Text);
+    void EndOpponent(std::int32_t Winner);
+    bool GameRunning() const;
+
+    TTurn TurnHere;                    // the turn played so far at this window
+    std::optional<TTurn> OpponentTurn; // the opponent's turn while the form plays it
+    std::size_t OpponentStep = 0;      // the next cell of its path
+    bool OpponentThinking = false;
+    QTimer* OpponentStepTimer = nullptr;
+    // The name that the opponent's took the place of, given back when the next game starts.
+    QLineEdit* ReplacedNameField = nullptr;
+    QString ReplacedName;
 };

@@ -108,6 +108,14 @@ std::vector<TTurn> ListTurns(TChessBoard& Board, std::int32_t Color) {
     return Turns;
 }
 
+void CopyPosition(const TChessBoard& From, TChessBoard& To) {
+    To.Clear();
+    for (std::int32_t Row = 1; Row <= 8; ++Row)
+        for (std::int32_t Col = 1; Col <= 8; ++Col)
+            if (const TDraught* Piece = From.GetDraught(Col, Row))
+                To.AddDraught(Col, Row, Piece->Color(), Piece->King());
+}
+
 bool PlayTurn(TChessBoard& Board, const TTurn& Turn) {
     TBoardPos At = Turn.From;
     if (!Turn.Capture) {

@@ -29,6 +29,9 @@ void ForEachTurn(TChessBoard& Board, std::int32_t Color, const TTurnVisitor& Vis
 
 std::vector<TTurn> ListTurns(TChessBoard& Board, std::int32_t Color);
 
+// Makes To hold the same pieces as From, each of the same colour and kind.
+void CopyPosition(const TChessBoard& From, TChessBoard& To);
+
 // Carries out one turn of ListTurns for good. False, with the board possibly part-way through
 // the turn, if a step of it is not open to the piece.
 bool PlayTurn(TChessBoard& Board, const TTurn& Turn);

@@ -5,6 +5,7 @@
 #include "About.h"
 
 #include "Draughts.h"
+#include "Opponent.h"
 #include "QtTestSupport.h"
 #include "VChessBoard.h"
 
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -1171,3 +1173,218 @@ TEST_F(Accessible, TurnAndClockAreLabelled) {
 }
 
 } // namespace
+
+// ---- The opponent ---------------------------------------------------------------------------
+
+// What the form told an opponent, kept by the test, since the form lets its opponent go.
+struct TOpponentLog {
+    std::vector<std::string> Calls; // "played 63-54", "asked", "over 0"
+    std::vector<TTurn> Answers;     // handed back, one each time it is asked, while there are any
+};
+
+std::string TurnText(const TTurn& Turn) {
+    std::string Text = std::to_string(Turn.From.Col * 10 + Turn.From.Row);
+    for (const TBoardPos& At : Turn.Path)
+        Text += (Turn.Capture ? ":" : "-") + std::to_string(At.Col * 10 + At.Row);
+    return Text;
+}
+
+class TStandInOpponent : public TOpponent {
+public:
+    TStandInOpponent(std::int32_t Color, std::shared_ptr<TOpponentLog> Log)
+        : TOpponent(Color), Log(*Log), Keep(std::move(Log)) {}
+
+    void TurnPlayed(const TTurn& Turn, const TChessBoard&) override {
+        Log.Calls.push_back("played " + TurnText(Turn));
+    }
+    void YourTurn(const TChessBoard&) override {
+        Log.Calls.push_back("asked");
+        if (!Log.Answers.empty()) {
+            const TTurn Turn = Log.Answers.front();
+            Log.Answers.erase(Log.Answers.begin());
+            emit TurnReady(Turn); // at once: the form must not play it inside its own handler
+        }
+    }
+    void GameOver(std::int32_t Winner) override {
+        Log.Calls.push_back("over " + std::to_string(Winner));
+    }
+
+private:
+    TOpponentLog& Log;
+    std::shared_ptr<TOpponentLog> Keep; // the form may outlive the test's own hold on it
+};
+
+TTurn Quiet(int From, int To) {
+    return {{From / 10, From % 10}, {{To / 10, To % 10}}, false};
+}
+TTurn Jumps(int From, std::vector<int> Landings) {
+    TTurn Turn{{From / 10, From % 10}, {}, true};
+    for (int At : Landings)
+        Turn.Path.push_back({At / 10, At % 10});
+    return Turn;
+}
+
+class AgainstAnOpponent : public GameFlow {
+protected:
+    // Starts a game against a stand-in for Color on Position (empty: the starting position).
+    void StartAgainst(std::int32_t Color, const std::string& Position = {}) {
+        Form.JumpPause = 1ms;
+        Opponent = new TStandInOpponent(Color, Shared);
+        Form.StartGame(Opponent, QStringLiteral("Соперник"));
+        if (!Position.empty()) {
+            Board().Clear();
+            Place(Board(), ParsePosition(Position));
+            View().Refresh();
+        }
+    }
+    // Lets the form take the opponent's answer and play it to its last jump.
+    void Settle() { QTest::qWait(30); }
+
+    std::shared_ptr<TOpponentLog> Shared = std::make_shared<TOpponentLog>();
+    TOpponentLog& Log = *Shared;
+    QPointer<TStandInOpponent> Opponent;
+};
+
+// The opponent is told the whole turn played here, is asked for its own, and its answer is
+// played on the board, after which the mouse has the board again.
+TEST_F(AgainstAnOpponent, TurnsAlternateBetweenTheMouseAndTheOpponent) {
+    Log.Answers = {Quiet(36, 45)};
+    StartAgainst(ColorBlack);
+    EXPECT_FALSE(Form.LocalGame);
+    EXPECT_EQ(Form.LocalColor, ColorWhite);
+    EXPECT_EQ(Form.lbedBlackName->text(), QString("Соперник"));
+    Settle();
+    EXPECT_TRUE(Log.Calls.empty()); // white moves first, here
+    Play("D63 U54");
+    EXPECT_FALSE(Form.pnChessBoard->isEnabled()); // until the opponent has moved
+    Settle();
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 63-54", "asked"}));
+    EXPECT_EQ(Board().GetDraught(4, 5)->Color(), ColorBlack);
+    EXPECT_EQ(Board().GetDraught(3, 6), nullptr);
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
+    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(Form.LocalColor, ColorWhite);
+    // Black's pieces stay out of the mouse's reach.
+    Play("C27 D36");
+    EXPECT_FALSE(Form.Selected);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+// An opponent that plays white moves first; a capture of its own goes jump by jump, the board
+// out of the mouse's reach all the while, and the captured pieces leave one by one.
+TEST_F(AgainstAnOpponent, OpponentCapturesJumpByJump) {
+    Log.Answers = {Jumps(21, {43, 65})};
+    StartAgainst(ColorWhite, "w21 b32 b54 b87");
+    Form.JumpPause = 1s; // room for the look at the first landing on a busy machine
+    EXPECT_EQ(Form.LocalColor, ColorBlack);
+    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(4, 3) != nullptr; }));
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 b54 b87")));
+    EXPECT_TRUE(Form.InCapture);
+    EXPECT_EQ(Red(), "65");
+    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(6, 5) != nullptr; }));
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w65 b87")));
+    EXPECT_FALSE(Form.InCapture);
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"asked"}));
+}
+
+// A move here that ends the game reaches the opponent before the end does, and the boxes are
+// the designed ones.
+TEST_F(AgainstAnOpponent, EndReachedHereIsToldAfterTheTurn) {
+    StartAgainst(ColorBlack, "w45 w12 b34");
+    Play("D45 U23");
+    Settle();
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 45:23", "over 0"}));
+    EXPECT_EQ(Boxes, (std::vector<TBox>{GameOverBox, WhiteWonBox}));
+    EXPECT_TRUE(Opponent.isNull()); // let go once the game is over
+}
+
+TEST_F(AgainstAnOpponent, EndReachedByTheOpponentEndsTheGame) {
+    Log.Answers = {Jumps(45, {23})};
+    StartAgainst(ColorBlack, "w23 b45");
+    Play("D23 U34");
+    Settle();
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 23-34", "asked", "over 1"}));
+    EXPECT_EQ(Boxes, (std::vector<TBox>{GameOverBox, BlackWonBox}));
+    EXPECT_EQ(Form.LocalColor, ColorWhite);
+}
+
+// A turn that is not the side's, or a failure of the opponent, ends the game through the cancel
+// path with a box saying why; the board stays as it was.
+TEST_F(AgainstAnOpponent, IllegalTurnOrFailureEndsTheGameWithItsBox) {
+    struct TCase {
+        const char* Name;
+        std::vector<TTurn> Answers;
+        const char* Failure; // emitted instead of an answer, when set
+        const char* Box;
+    };
+    for (const TCase& C :
+         {TCase{"not a legal move", {Quiet(36, 34)}, nullptr, "Соперник сделал недопустимый ход"},
+          TCase{
+              "a capture not taken", {Quiet(16, 25)}, nullptr, "Соперник сделал недопустимый ход"},
+          TCase{"its failure", {}, "Связь с соперником потеряна", "Связь с соперником потеряна"}}) {
+        SCOPED_TRACE(C.Name);
+        Boxes.clear();
+        Log = {};
+        Log.Answers = C.Answers;
+        StartAgainst(ColorBlack, "w21 w63 b16 b65 b87"); // white's move gives black a capture
+        Play("D63 U54");
+        const std::string Before = PositionOf(Board());
+        if (C.Failure) {
+            Settle();
+            emit Opponent->Failed(QString::fromUtf8(C.Failure));
+        }
+        Settle();
+        EXPECT_EQ(PositionOf(Board()), Before);
+        EXPECT_EQ(Boxes, (std::vector<TBox>{GameOverBox, {QString::fromUtf8(C.Box), "Шашки"}}));
+        EXPECT_EQ(Log.Calls.back(), "over -1");
+        EXPECT_FALSE(Form.lbedWhiteName->isReadOnly());
+    }
+}
+
+// Cancelling while the opponent thinks or between its jumps lets it go at once: nothing it
+// hands back afterwards reaches the board.
+TEST_F(AgainstAnOpponent, CancelStopsTheOpponentAtOnce) {
+    StartAgainst(ColorBlack, "w63 b16 b87");
+    Play("D63 U74"); // black is asked; the stand-in has no answer yet
+    Settle();
+    const QPointer<TStandInOpponent> Thinking = Opponent;
+    Form.miCancelGameClick();
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 63-74", "asked", "over -1"}));
+    const std::string Before = PositionOf(Board());
+    if (Thinking)
+        emit Thinking->TurnReady(Quiet(87, 76));
+    Settle();
+    EXPECT_EQ(PositionOf(Board()), Before);
+
+    // Between two jumps of its sequence.
+    Log = {};
+    Log.Answers = {Jumps(56, {34, 52})};
+    StartAgainst(ColorBlack, "w45 w43 w81 b56 b67 b87");
+    Form.JumpPause = 10s;
+    Play("D81 U72");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(3, 4) != nullptr; }));
+    Form.miCancelGameClick();
+    Settle();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 w72 b34 b67 b87")));
+    EXPECT_EQ(Form.LocalColor, ColorWhite);
+}
+
+// The opponent's name gives the field back when the next game starts; a game of two players
+// after one against an opponent is the designed game again.
+TEST_F(AgainstAnOpponent, NextGameGivesTheNameBackAndPlaysAsDesigned) {
+    const QString Before = Form.lbedWhiteName->text();
+    StartAgainst(ColorWhite);
+    EXPECT_EQ(Form.lbedWhiteName->text(), QString("Соперник"));
+    EXPECT_TRUE(Form.lbedWhiteName->isReadOnly());
+    Form.miStartLocalGameClick();
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"over -1"}));
+    EXPECT_EQ(Form.lbedWhiteName->text(), Before);
+    EXPECT_TRUE(Form.LocalGame);
+    Play("D23 U34 D36 U45");
+    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
+    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+}
