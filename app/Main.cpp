@@ -2,6 +2,7 @@
 
 #include "BoardAccessible.h"
 #include "Draughts.h"
+#include "NetworkGame.h"
 #include "Opponent.h"
 #include "Turns.h"
 #include "VChessBoard.h"
@@ -94,6 +95,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
 
     connect(miExit, &QAction::triggered, this, &TfmCheckers::miExitClick);
     connect(miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
+    connect(miNetworkGame, &QAction::triggered, this, &TfmCheckers::miNetworkGameClick);
     connect(miCancelGame, &QAction::triggered, this, &TfmCheckers::miCancelGameClick);
     connect(miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
     miStartLocalGame->setShortcuts(QKeySequence::New);
@@ -112,6 +114,13 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
 
     MessageBox = [this](const QString& Text, const QString& Caption) {
         QMessageBox::information(this, Caption, Text);
+    };
+    Question = [this](const QString& Text, const QString& Caption) {
+        QMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No,
+                        this);
+        Box.setTextFormat(Qt::PlainText);
+        Box.setDefaultButton(QMessageBox::Yes);
+        return Box.exec() == QMessageBox::Yes;
     };
     Now = [] { return TClock::now(); };
 
@@ -208,6 +217,12 @@ void TfmCheckers::miExitClick() {
 void TfmCheckers::miAboutClick() {
     if (fmAbout)
         fmAbout->exec();
+}
+
+void TfmCheckers::miNetworkGameClick() {
+    auto* Dialog = new TfmNetworkGame(this);
+    Dialog->setAttribute(Qt::WA_DeleteOnClose);
+    Dialog->open();
 }
 
 void TfmCheckers::miStartLocalGameClick() {

@@ -53,6 +53,8 @@ public:
     // Seams for the tests: every modal box goes through MessageBox, and the clock reads Now.
     // The defaults show an information box with an OK button and read the monotonic clock.
     std::function<void(const QString& Text, const QString& Caption)> MessageBox;
+    // A question with Yes and No, its text plain; true for Yes.
+    std::function<bool(const QString& Text, const QString& Caption)> Question;
     std::function<TClock::time_point()> Now;
 
     // The About window that "О программе..." shows; none means the item does nothing.
@@ -63,6 +65,7 @@ public:
     void miStartLocalGameClick();
     void miCancelGameClick();
     void miAboutClick();
+    void miNetworkGameClick();
     // Starts a game whose other side is played by Opponent (the form takes it), its name shown
     // in that side's name field; with none, the designed game of two players at this window.
     void StartGame(TOpponent* NewOpponent, const QString& OpponentName);

@@ -142,7 +142,8 @@ TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
 
 // Every title and item has an Alt key on the first letter free in its menu (after the "&"), and
 // the standard commands their standard shortcuts, shown in the menu.
-TEST_F(GameFlow, MenuHoldsTheFourCommandsWithTheirKeys) {
+// The designed four, and the network game after the designed items of «Игра».
+TEST_F(GameFlow, MenuHoldsTheDesignedCommandsWithTheirKeys) {
     std::vector<std::string> Items;
     for (QAction* Menu : Form.menuBar()->actions()) {
         Items.push_back(Menu->text().toStdString() + ":");
@@ -154,7 +155,8 @@ TEST_F(GameFlow, MenuHoldsTheFourCommandsWithTheirKeys) {
         }
     }
     EXPECT_EQ(Items, (std::vector<std::string>{"&Файл: &Выход [Ctrl+Q];",
-                                               "&Игра: &Начать игру [Ctrl+N]; &Прервать игру;",
+                                               "&Игра: &Начать игру [Ctrl+N]; &Прервать игру; "
+                                               "&Сетевая игра...;",
                                                "&Помощь: &О программе... [F1];"}));
 }
 

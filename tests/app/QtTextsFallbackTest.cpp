@@ -41,7 +41,8 @@ TEST(QtTextsMissing, OwnTextsStayRussian) {
     TfmCheckers Form;
     EXPECT_EQ(Form.windowTitle(), QString("Шашки"));
     EXPECT_EQ(TextsOf(Form.menuBar()->actions()), QStringList({"Файл", "Игра", "Помощь"}));
-    EXPECT_EQ(TextsOf(Form.miGame->actions()), QStringList({"Начать игру", "Прервать игру"}));
+    EXPECT_EQ(TextsOf(Form.miGame->actions()),
+              QStringList({"Начать игру", "Прервать игру", "Сетевая игра..."}));
     TfmAbout About(&Form);
     EXPECT_EQ(About.windowTitle(), QString("О программе..."));
     EXPECT_FALSE(QApplication::windowIcon().isNull());
