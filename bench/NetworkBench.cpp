@@ -16,22 +16,10 @@
 
 namespace {
 
-// Counts the paints a view receives.
-class TPaints : public QObject {
-public:
-    int Count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* Event) override {
-        Count += Event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 struct TPair {
     TfmCheckers Here;  // plays white and connects
     TfmCheckers There; // waits
-    TPaints TherePaints;
+    Drive::TPaints TherePaints;
 
     TPair() {
         for (TfmCheckers* F : {&Here, &There}) {
