@@ -50,6 +50,8 @@ void TDxpLink::Send(const Dxp::TMessage& Message) {
     const std::string Text = Dxp::Make(Message);
     FSocket->write(Text.data(), static_cast<qint64>(Text.size()));
     FSocket->write("", 1);
+    // Handed to the system at once, so that a GAMEEND sent as the program exits still goes.
+    FSocket->flush();
 }
 
 void TDxpLink::Resume() {
