@@ -1186,8 +1186,11 @@ struct TOpponentLog {
 
 std::string TurnText(const TTurn& Turn) {
     std::string Text = std::to_string(Turn.From.Col * 10 + Turn.From.Row);
-    for (const TBoardPos& At : Turn.Path)
-        Text += (Turn.Capture ? ":" : "-") + std::to_string(At.Col * 10 + At.Row);
+    for (const TBoardPos& At : Turn.Path) {
+        // Appended piece by piece: GCC 12 at -O3 takes a prepended temporary for an overlap.
+        Text += Turn.Capture ? ':' : '-';
+        Text += std::to_string(At.Col * 10 + At.Row);
+    }
     return Text;
 }
 
