@@ -204,7 +204,7 @@ class ScriptedPeer : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Server.listen(QHostAddress::LocalHost, 0));
-        Here.Connect(Server.serverPort(), ColorWhite);
+        Here.Connect(Server.serverPort(), HereColor);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Server.hasPendingConnections(); }, 5000));
         Peer = Server.nextPendingConnection();
     }
@@ -231,7 +231,8 @@ protected:
         Peer->flush();
     }
     void Accept() {
-        ASSERT_EQ(Next(), Cat({"R01", Name("Anna"), "Z000000A"}));
+        ASSERT_EQ(Next(), HereColor == ColorWhite ? Cat({"R01", Name("Anna"), "Z000000A"})
+                                                  : Cat({"R01", Name("-"), "W000000A"}));
         Send(Wire({Cat({"A", Name("Bot"), "0"})}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Running(); }, 5000));
     }
@@ -245,6 +246,7 @@ protected:
             5000);
     }
 
+    std::int32_t HereColor = ColorWhite; // the window's; the peer plays the other
     TWindow Here{"Анна", "-"};
     QTcpServer Server;
     QTcpSocket* Peer = nullptr; // the server's
@@ -326,6 +328,88 @@ INSTANTIATE_TEST_SUITE_P(
                       TFault{"GameEnd", true, Wire({"E00"}), "Соперник прервал игру"},
                       TFault{"Closed", true, "", "Связь с соперником потеряна"}),
     CaseName);
+
+// A field as the protocol numbers it: 1-4 on Black's back row (b8 d8 f8 h8), left to right as
+// White sees the board, down to 29-32 on White's (a1 c1 e1 g1); this board's columns count
+// from the other edge (Col 8 is file a). Two digits.
+std::string FieldOf(TBoardPos Cell) {
+    const int File = 9 - Cell.Col; // a = 1
+    const int Field = (8 - Cell.Row) * 4 + (File - 1) / 2 + 1;
+    std::string Text(1, char('0' + Field / 10));
+    Text += char('0' + Field % 10);
+    return Text;
+}
+
+// The MOVE of a turn: 0 seconds, from, to, the count of taken pieces and each of them, the piece
+// taken by a jump standing right before its landing.
+std::string MoveOf(const TTurn& Turn) {
+    std::string Text = "M0000";
+    Text += FieldOf(Turn.From);
+    Text += FieldOf(Turn.Path.back());
+    std::vector<std::string> Taken;
+    TBoardPos Before = Turn.From;
+    for (const TBoardPos& At : Turn.Path) {
+        if (Turn.Capture)
+            Taken.push_back(FieldOf({At.Col + (Before.Col < At.Col ? -1 : 1),
+                                     At.Row + (Before.Row < At.Row ? -1 : 1)}));
+        Before = At;
+    }
+    Text += char('0' + Taken.size() / 10);
+    Text += char('0' + Taken.size() % 10);
+    for (const std::string& Field : Taken)
+        Text += Field;
+    return Text;
+}
+
+class ScriptedWhitePeer : public ScriptedPeer {
+protected:
+    ScriptedWhitePeer() { HereColor = ColorBlack; }
+};
+
+// A recorded game, the peer white, then the last turn on offer until the end, which comes with
+// a double capture of the peer's: every MOVE of the window is the one the protocol's text gives
+// for its turn, and the peer's GAMEEND and close, sent at once after its last MOVE, come while
+// the window still shows that capture jump by jump; they end nothing, and the game ends with
+// the designed boxes alone.
+TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForTheEnd) {
+    Accept();
+    const std::vector<std::vector<TBoardPos>> Record = RecordedMoves("A20");
+    TChessBoard Board;
+    Board.NewGame();
+    std::int32_t Color = ColorWhite;
+    for (std::size_t Ply = 0; Ply < 400 && Board.CanMove(Color); ++Ply) {
+        SCOPED_TRACE("ply " + std::to_string(Ply + 1));
+        std::optional<TTurn> Turn = Ply < Record.size() ? TurnOf(Board, Color, Record[Ply])
+                                                        : ListTurns(Board, Color).back();
+        ASSERT_TRUE(Turn);
+        const std::string Move = MoveOf(*Turn);
+        PlayTurn(Board, *Turn);
+        const bool Last = !Board.CanMove(1 - Color);
+        if (Color == ColorWhite) {
+            if (Last) {
+                ASSERT_GE(Turn->Path.size(), 2u);
+                Here.Form.JumpPause = 300ms;
+            }
+            Send(Last ? Wire({Move, "E31"}) : Wire({Move}));
+            if (Last)
+                Peer->disconnectFromHost();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.pnChessBoard->isEnabled(); }, 5000));
+            Here.Play(*Turn);
+            ASSERT_EQ(Next(), Move);
+        }
+        Color = 1 - Color;
+        const std::string Want = PositionOf(Board);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Position() == Want; }, 5000))
+            << Here.Position();
+    }
+    ASSERT_EQ(Color, ColorBlack) << "the game should end by the peer's move";
+    ASSERT_FALSE(Board.CanMove(Color));
+    QTest::qWait(50);
+    EXPECT_EQ(Here.Boxes,
+              (std::vector<TBox>{Over, {WinnerText[ColorWhite], WinnerCaption[ColorWhite]}}));
+    EXPECT_FALSE(Here.Running());
+}
 
 TEST_F(ScriptedPeer, NoAnswerToTheGameRequestGivesABoxAndNoGame) {
     // The request went out before a shorter limit could be set: cancel it and ask once more.
