@@ -42,6 +42,12 @@ QString Addresses() {
     return (Outside + Loopback).join(QStringLiteral(", "));
 }
 
+// The peer's name as the framing let it through: printable ASCII, at most 32 characters.
+QString PeerName(const std::string& Name) {
+    return Name.empty() ? QStringLiteral("Соперник")
+                        : QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size()));
+}
+
 QString ColorName(std::int32_t Color) {
     return Color == ColorWhite ? QStringLiteral("белыми") : QStringLiteral("черными");
 }
@@ -273,12 +279,9 @@ void TfmNetworkGame::AnswerGameReq(const Dxp::TGameReq& Req) {
                QStringLiteral("Соперник предлагает партию с расставленной позиции"));
         return;
     }
-    const QString Name =
-        Req.Name.empty() ? QStringLiteral("Соперник")
-                         : QString::fromLatin1(Req.Name.data(), static_cast<int>(Req.Name.size()));
-    const bool Yes = Form->Question(
-        QStringLiteral("%1 предлагает партию; вы играете %2. Принять?").arg(Name, ColorName(Color)),
-        windowTitle());
+    const bool Yes = Form->Question(QStringLiteral("%1 предлагает партию; вы играете %2. Принять?")
+                                        .arg(PeerName(Req.Name), ColorName(Color)),
+                                    windowTitle());
     if (!Link)
         return; // the peer went while the question was open, and was told of in a box
     if (!Yes) {
@@ -291,16 +294,13 @@ void TfmNetworkGame::AnswerGameReq(const Dxp::TGameReq& Req) {
     Begin(Color, Req.Name);
 }
 
-void TfmNetworkGame::Begin(std::int32_t Here, const std::string& PeerName) {
+void TfmNetworkGame::Begin(std::int32_t Here, const std::string& Peer) {
     AnswerTimer.stop();
     TDxpLink* Taken = std::exchange(Link, nullptr);
     disconnect(Taken, nullptr, this, nullptr);
     disconnect(Taken->Socket(), nullptr, this, nullptr);
     Taken->Pause();
-    const QString Name =
-        PeerName.empty() ? QStringLiteral("Соперник")
-                         : QString::fromLatin1(PeerName.data(), static_cast<int>(PeerName.size()));
-    Form->StartGame(new TNetworkOpponent(1 - Here, Taken, Form), Name);
+    Form->StartGame(new TNetworkOpponent(1 - Here, Taken, Form), PeerName(Peer));
     Stop();
     accept();
 }

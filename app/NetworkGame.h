@@ -51,7 +51,7 @@ private:
     void PeerConnected();
     void Received(const std::string& Text);
     void AnswerGameReq(const Dxp::TGameReq& Req);
-    void Begin(std::int32_t HereColor, const std::string& PeerName);
+    void Begin(std::int32_t HereColor, const std::string& Peer);
     void GiveUp(const QString& Text); // no game: stops everything and shows why
     void Stop();
     void SetBusy(bool Busy);
