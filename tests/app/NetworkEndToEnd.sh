@@ -4,14 +4,21 @@
 # offer by its box. A quiet move each way and a capture are made by X events, each seen on the
 # other program's board; then «Прервать игру» at one ends the game at both, with their boxes.
 # Where user namespaces allow, everything runs in a network namespace of its own, whose only
-# interface is loopback.
-#   NetworkEndToEnd.sh PROGRAM [SCREENSHOT-DIR]
+# interface is loopback. With --wine, the programs are the Windows one under Wine, in a prefix of
+# the test's own with Wine's fonts, Qt's DLLs taken from QT-BIN.
+#   NetworkEndToEnd.sh [--wine QT-BIN] PROGRAM [SCREENSHOT-DIR]
 set -euo pipefail
-program=${1:?usage: NetworkEndToEnd.sh PROGRAM [SCREENSHOT-DIR]}
+args=("$@")
+qt_bin=
+if [ "${1-}" = --wine ]; then
+    qt_bin=${2:?usage: NetworkEndToEnd.sh [--wine QT-BIN] PROGRAM [SCREENSHOT-DIR]}
+    shift 2
+fi
+program=${1:?usage: NetworkEndToEnd.sh [--wine QT-BIN] PROGRAM [SCREENSHOT-DIR]}
 shots=${2:-$(mktemp -d)}
 if [ -z "${ZARVEL_OWN_NETWORK:-}" ] && command -v ip >/dev/null &&
         unshare -rn true 2>/dev/null; then
-    ZARVEL_OWN_NETWORK=1 exec unshare -rn "$0" "$program" "$shots"
+    ZARVEL_OWN_NETWORK=1 exec unshare -rn "$0" "${args[@]}"
 fi
 [ -n "${ZARVEL_OWN_NETWORK:-}" ] && ip link set lo up
 wm=openbox
@@ -21,27 +28,62 @@ source "$(dirname "$0")/XDrive.sh"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 listening() { ss -Hltn "sport = :$port" | grep -c LISTEN >/dev/null; }
 
+if [ -n "$qt_bin" ]; then
+    # Windows are found by their class, the file's name: Wine's process is only a launcher.
+    app_class=zarvel.exe
+    export WINEPREFIX=$shots/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    export WINEPATH="Z:$qt_bin" WINEQT_QPA_PLATFORM=windows
+    rm -rf "$WINEPREFIX"
+    env -u DISPLAY wineboot -i >/dev/null 2>&1
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Made without a display, the prefix's desktop would have none for the programs.
+    wineserver -w
+fi
 start_x 2560x1600
 # The drive's helpers work on one program at a time: save_as NAME keeps the current one's
-# process, window and board, use NAME brings them back.
+# process and window, use NAME brings them back with its board.
 save_as() { eval "${1}_app=\$app ${1}_window=\$window"; }
+# Unless a box of its own stands over it, it is made the active window too: Wine greys the menu
+# bar of an inactive one.
 use() {
     eval "app=\$${1}_app window=\$${1}_window"
+    if no_dialog; then
+        xdotool windowactivate "$window" 2>/dev/null || true
+        wait_for 5 "the window of $1 did not take the focus" has_focus "$window"
+    fi
     find_board || fail "the board of $1 is not on the screen"
 }
-start_program "$program"
-save_as waiting
-app=
-start_program "$program"
-save_as connecting
-trap 'kill $waiting_app $connecting_app 2>/dev/null || true; [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+# The X focus or the window manager's active window: under Wine one of the two may be on a
+# window of Wine's own.
+has_focus() {
+    local focus active
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    seen="the focus on $focus, the active window $active, not $1"
+    [ "$focus" = "$1" ] || { [ -n "$active" ] && [ $((active)) -eq "$1" ]; }
+}
+# start NAME: the program started once more, its main window the one that was not there before.
+new_main() { windows_of "${app_class:-$app}" main | grep -v -x -F "${waiting_window:-none}" | head -1; }
+has_new_main() { [ -n "$(new_main)" ]; }
+start() {
+    if [ -n "$qt_bin" ]; then wine "$program" & else "$program" & fi
+    app=$!
+    wait_for 60 "the window of $1 did not appear" has_new_main
+    window=$(new_main)
+    wait_for 10 "the window manager did not frame the window of $1" framed "$window"
+    wait_for 10 "the board of $1 was not drawn" find_board
+    save_as "$1"
+}
+waiting_app= connecting_app=
+trap 'kill $waiting_app $connecting_app 2>/dev/null || true; [ -n "$qt_bin" ] && wineserver -k 2>/dev/null; [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+start waiting
+start connecting
 xdotool windowmove "$waiting_window" 0 0
 xdotool windowmove "$connecting_window" 1200 0
 wait_for 10 "the windows did not come to rest" settled "$waiting_window"
 wait_for 10 "the windows did not come to rest" settled "$connecting_window"
 
 # keys WINDOW KEY...: the window is raised and given the focus first, as a click would.
-has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
 keys() {
     local w=$1
     shift
@@ -49,11 +91,19 @@ keys() {
     wait_for 5 "window $w did not take the focus" has_focus "$w"
     xdotool "$@"
 }
-# The one dialog of the current program that is not the network dialog: its question or box.
-other_dialog() { windows_of "$app" dialog | grep -v -x "${1:-none}" | head -1; }
+# The current program's dialogs: the windows that stand over its main window.
+dialogs() {
+    local w over
+    for w in $(windows_of "${app_class:-$app}" dialog); do
+        over=$(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+        if [ -n "$over" ] && [ $((over)) -eq "$window" ]; then echo "$w"; fi
+    done
+}
+has_dialog() { [ -n "$(dialogs)" ]; }
+no_dialog() { [ -z "$(dialogs)" ]; }
+# The one dialog of the current program that is not the given one: its question or box.
+other_dialog() { dialogs | grep -v -x "${1:-none}" | head -1; }
 has_other_dialog() { [ -n "$(other_dialog "$@")" ]; }
-dialogs() { windows_of "$app" dialog | wc -l; }
-no_dialog() { [ "$(dialogs)" -eq 0 ]; }
 # answer: Return in the box the current program shows, which then closes
 answer() {
     local box
@@ -67,8 +117,8 @@ window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -c 'IsViewable' >/dev/nul
 # «Игра» → «Сетевая игра...»: the port, then «Ждать».
 use waiting
 menu 1 2
-wait_for 10 "the network dialog did not appear" shown dialog
-waiting_dialog=$(visible_window dialog)
+wait_for 10 "the network dialog did not appear" has_dialog
+waiting_dialog=$(dialogs)
 keys "$waiting_dialog" key ctrl+a type "$port"
 keys "$waiting_dialog" key Tab space
 wait_for 10 "nothing listens on port $port" listening
@@ -77,8 +127,8 @@ shot waiting
 # The other: Tab to the address, the port, white, «Подключиться».
 use connecting
 menu 1 2
-wait_for 10 "the network dialog did not appear" shown dialog
-connecting_dialog=$(visible_window dialog)
+wait_for 10 "the network dialog did not appear" has_dialog
+connecting_dialog=$(dialogs)
 keys "$connecting_dialog" key Tab Tab type 127.0.0.1
 keys "$connecting_dialog" key Tab ctrl+a type "$port"
 keys "$connecting_dialog" key Tab Tab space
@@ -126,4 +176,4 @@ use waiting
 exit_program
 use connecting
 exit_program
-echo "PASS: two programs over loopback port $port: offered, accepted, a move each way and a capture seen on both boards, broken off with the boxes at both; shots in $shots"
+echo "PASS${qt_bin:+ (under Wine)}: two programs over loopback port $port: offered, accepted, a move each way and a capture seen on both boards, broken off with the boxes at both; shots in $shots"
