@@ -128,6 +128,32 @@ std::optional<TTurn> TurnOf(TChessBoard& Board, std::int32_t Color,
     return std::nullopt;
 }
 
+// A recorded game, then the first (or the last) turn on offer until the side to move has none:
+// every turn in order. Empty if a recorded move is not one of the rules' turns, or if there is
+// no end within 400 plies.
+std::vector<TTurn> WholeGame(const std::string& Id, bool LastOnOffer) {
+    const std::vector<std::vector<TBoardPos>> Record = RecordedMoves(Id);
+    TChessBoard Board;
+    Board.NewGame();
+    std::int32_t Color = ColorWhite;
+    std::vector<TTurn> Turns;
+    while (Board.CanMove(Color)) {
+        if (Turns.size() == 400)
+            return {};
+        std::optional<TTurn> Turn;
+        if (Turns.size() < Record.size())
+            Turn = TurnOf(Board, Color, Record[Turns.size()]);
+        else
+            Turn = LastOnOffer ? ListTurns(Board, Color).back() : ListTurns(Board, Color).front();
+        if (!Turn)
+            return {};
+        PlayTurn(Board, *Turn);
+        Turns.push_back(*Turn);
+        Color = 1 - Color;
+    }
+    return Turns;
+}
+
 // A recorded game, then the first turn on offer until one side cannot move, played by the mouse
 // at the window of the side to move; the other window shows every turn as it was played.
 TEST(NetworkGame, TwoWindowsPlayARecordedGameToItsEnd) {
@@ -141,28 +167,25 @@ TEST(NetworkGame, TwoWindowsPlayARecordedGameToItsEnd) {
     EXPECT_TRUE(White.Form.lbedBlackName->isReadOnly());
     EXPECT_EQ(White.Form.findChild<TfmNetworkGame*>(), nullptr);
 
-    const std::vector<std::vector<TBoardPos>> Record = RecordedMoves("A06");
-    ASSERT_EQ(Record.size(), 57u);
+    const std::vector<TTurn> Game = WholeGame("A06", false);
+    ASSERT_GT(Game.size(), 57u);
     TChessBoard Board;
     Board.NewGame();
     std::int32_t Color = ColorWhite;
-    for (std::size_t Ply = 0; Ply < 400 && Board.CanMove(Color); ++Ply) {
+    for (std::size_t Ply = 0; Ply < Game.size(); ++Ply) {
         SCOPED_TRACE("ply " + std::to_string(Ply + 1));
-        std::optional<TTurn> Turn = Ply < Record.size() ? TurnOf(Board, Color, Record[Ply])
-                                                        : ListTurns(Board, Color).front();
-        ASSERT_TRUE(Turn);
+        const TTurn& Turn = Game[Ply];
         TWindow& Mover = Color == ColorWhite ? White : Black;
         TWindow& Other = Color == ColorWhite ? Black : White;
         ASSERT_TRUE(QTest::qWaitFor([&] { return Mover.Form.pnChessBoard->isEnabled(); }, 5000));
-        Mover.Play(*Turn);
-        PlayTurn(Board, *Turn);
+        Mover.Play(Turn);
+        PlayTurn(Board, Turn);
         Color = 1 - Color;
         const std::string Want = PositionOf(Board);
         EXPECT_EQ(Mover.Position(), Want);
         ASSERT_TRUE(QTest::qWaitFor([&] { return Other.Position() == Want; }, 5000))
             << Other.Position();
     }
-    ASSERT_FALSE(Board.CanMove(Color)) << "no end within 400 plies";
     QTest::qWait(100); // the last GAMEEND crosses
     const std::int32_t Winner = 1 - Color;
     const std::vector<TBox> Won{{GameOverText, GameOverText},
@@ -373,21 +396,20 @@ protected:
 // the designed boxes alone.
 TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForTheEnd) {
     Accept();
-    const std::vector<std::vector<TBoardPos>> Record = RecordedMoves("A20");
+    const std::vector<TTurn> Game = WholeGame("A20", true);
+    ASSERT_FALSE(Game.empty());
     TChessBoard Board;
     Board.NewGame();
     std::int32_t Color = ColorWhite;
-    for (std::size_t Ply = 0; Ply < 400 && Board.CanMove(Color); ++Ply) {
+    for (std::size_t Ply = 0; Ply < Game.size(); ++Ply) {
         SCOPED_TRACE("ply " + std::to_string(Ply + 1));
-        std::optional<TTurn> Turn = Ply < Record.size() ? TurnOf(Board, Color, Record[Ply])
-                                                        : ListTurns(Board, Color).back();
-        ASSERT_TRUE(Turn);
-        const std::string Move = MoveOf(*Turn);
-        PlayTurn(Board, *Turn);
+        const TTurn& Turn = Game[Ply];
+        const std::string Move = MoveOf(Turn);
+        PlayTurn(Board, Turn);
         const bool Last = !Board.CanMove(1 - Color);
         if (Color == ColorWhite) {
             if (Last) {
-                ASSERT_GE(Turn->Path.size(), 2u);
+                ASSERT_GE(Turn.Path.size(), 2u);
                 Here.Form.JumpPause = 300ms;
             }
             Send(Last ? Wire({Move, "E31"}) : Wire({Move}));
@@ -395,7 +417,7 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
                 Peer->disconnectFromHost();
         } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.pnChessBoard->isEnabled(); }, 5000));
-            Here.Play(*Turn);
+            Here.Play(Turn);
             ASSERT_EQ(Next(), Move);
         }
         Color = 1 - Color;
@@ -404,7 +426,6 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
             << Here.Position();
     }
     ASSERT_EQ(Color, ColorBlack) << "the game should end by the peer's move";
-    ASSERT_FALSE(Board.CanMove(Color));
     QTest::qWait(50);
     EXPECT_EQ(Here.Boxes,
               (std::vector<TBox>{Over, {WinnerText[ColorWhite], WinnerCaption[ColorWhite]}}));
