@@ -3,6 +3,7 @@
 #include "BoardAccessible.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
+#include "NetworkGame.h"
 #include "Opponent.h"
 #include "Turns.h"
 #include "VChessBoard.h"
@@ -100,6 +101,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     connect(miCancelGame, &QAction::triggered, this, &TfmCheckers::miCancelGameClick);
     connect(miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
     connect(miComputerGame, &QAction::triggered, this, &TfmCheckers::miComputerGameClick);
+    connect(miNetworkGame, &QAction::triggered, this, &TfmCheckers::miNetworkGameClick);
     miStartLocalGame->setShortcuts(QKeySequence::New);
     // Windows names no key for quitting: there it is Ctrl+Q, as on the other desktops.
     const QList<QKeySequence> Quit = QKeySequence::keyBindings(QKeySequence::Quit);
@@ -116,6 +118,13 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
 
     MessageBox = [this](const QString& Text, const QString& Caption) {
         QMessageBox::information(this, Caption, Text);
+    };
+    Question = [this](const QString& Text, const QString& Caption) {
+        QMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No,
+                        this);
+        Box.setTextFormat(Qt::PlainText);
+        Box.setDefaultButton(QMessageBox::Yes);
+        return Box.exec() == QMessageBox::Yes;
     };
     Now = [] { return TClock::now(); };
     AskComputerGame = [this]() -> std::optional<TComputerGame> {
@@ -228,6 +237,12 @@ void TfmCheckers::miComputerGameClick() {
     LastComputerGame = *Game;
     StartGame(new TComputerOpponent(1 - Game->PlayerColor, Game->Level, std::random_device{}()),
               TComputerOpponent::NameOf(Game->Level));
+}
+
+void TfmCheckers::miNetworkGameClick() {
+    auto* Dialog = new TfmNetworkGame(this);
+    Dialog->setAttribute(Qt::WA_DeleteOnClose);
+    Dialog->open();
 }
 
 void TfmCheckers::miStartLocalGameClick() {

@@ -54,6 +54,8 @@ public:
     // Seams for the tests: every modal box goes through MessageBox, and the clock reads Now.
     // The defaults show an information box with an OK button and read the monotonic clock.
     std::function<void(const QString& Text, const QString& Caption)> MessageBox;
+    // A question with Yes and No, its text plain; true for Yes.
+    std::function<bool(const QString& Text, const QString& Caption)> Question;
     std::function<TClock::time_point()> Now;
     // Asks for the colour and the level of a game against the computer; none when the player
     // thinks better of it. The default shows the dialog, set to the last choice.
@@ -68,6 +70,7 @@ public:
     void miCancelGameClick();
     void miAboutClick();
     void miComputerGameClick();
+    void miNetworkGameClick();
     // Starts a game whose other side is played by Opponent (the form takes it), its name shown
     // in that side's name field; with none, the designed game of two players at this window.
     void StartGame(TOpponent* NewOpponent, const QString& OpponentName);

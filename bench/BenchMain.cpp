@@ -194,6 +194,16 @@ void PrintTables(const TCollector& C, qreal Ratio) {
     Row(Flow, C, "One jump of a capture sequence", "Flow/CaptureJump", "Refresh");
     Row(Flow, C, "A window resize step, until the window is painted", "Flow/ResizeStep", "Refresh");
     Flow.Print();
+
+    TTable Network("A game between two windows over loopback; baseline: one Refresh of a board, "
+                   "536 × 536");
+    Row(Network, C, "A quiet move, from its release here until the peer's board has painted it",
+        "Network/MoveToPeer", "Refresh");
+    // A frame at 60 Hz.
+    if (const auto Time = C.Counter("Network/MoveToPeer", "figure"))
+        Network.Add("The same, against a frame", TTable::Time(*Time), "", "", "≤ 16.7 ms",
+                    *Time <= 16.7e6);
+    Network.Print();
 }
 
 } // namespace
@@ -216,10 +226,12 @@ int main(int argc, char** argv) {
     RegisterEngineBenchmarks();
     RegisterViewBenchmarks();
     RegisterFlowBenchmarks();
+    RegisterNetworkBenchmarks();
     TCollector Collector;
     Collector.Quiet = TablesOnly;
     benchmark::RunSpecifiedBenchmarks(&Collector);
     FinishFlowBenchmarks();
+    FinishNetworkBenchmarks();
     Baselines::Finish();
     benchmark::Shutdown();
 

@@ -5,5 +5,8 @@ void RegisterRulesBenchmarks();
 void RegisterEngineBenchmarks();
 void RegisterViewBenchmarks();
 void RegisterFlowBenchmarks();
+void RegisterNetworkBenchmarks();
 // Closes the main window the game-flow benchmarks played on, while the application still runs.
 void FinishFlowBenchmarks();
+// Closes the two windows of the network benchmark.
+void FinishNetworkBenchmarks();

@@ -28,4 +28,16 @@ inline void Mouse(TVisualChessBoard& View, QEvent::Type Type, TBoardPos Cell) {
     QCoreApplication::sendEvent(&View, &Event);
 }
 
+// Counts the paints of the widgets it is installed on.
+class TPaints : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        Count += Event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace Drive

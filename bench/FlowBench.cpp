@@ -51,23 +51,11 @@ void OneRefresh() {
     View().Refresh();
 }
 
-// Counts the board view's paints on the screen.
-class TPaints : public QObject {
-public:
-    int Count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* Event) override {
-        Count += Event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 // The man on 43 of a new game with its two quiet moves marked, until the view has shown them.
 // Every way back to no selection redraws the board, so the press meets a board just drawn and
 // painted, as it does in play after the other side's move.
 void SelectingPress(benchmark::State& State) {
-    TPaints Paints;
+    Drive::TPaints Paints;
     View().installEventFilter(&Paints);
     bool Painted = true;
     Paired::Run(

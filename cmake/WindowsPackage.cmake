@@ -6,7 +6,7 @@
 # Qt's DLLs beside the program make it its own Qt prefix: plugins and translations are looked
 # for in the program's folder.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-        DESTINATION .)
+              $<TARGET_FILE:Qt6::Network> DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 # MinGW's C++ runtime and threads, which the program and Qt's DLLs load, lie beside Qt's DLLs

@@ -144,7 +144,9 @@ TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
 
 // Every title and item has an Alt key on the first letter free in its menu (after the "&"), and
 // the standard commands their standard shortcuts, shown in the menu.
-TEST_F(GameFlow, MenuHoldsItsCommandsWithTheirKeys) {
+// The designed four, then the games against the computer and over the network after the
+// designed items of «Игра».
+TEST_F(GameFlow, MenuHoldsTheDesignedCommandsWithTheirKeys) {
     std::vector<std::string> Items;
     for (QAction* Menu : Form.menuBar()->actions()) {
         Items.push_back(Menu->text().toStdString() + ":");
@@ -157,7 +159,7 @@ TEST_F(GameFlow, MenuHoldsItsCommandsWithTheirKeys) {
     }
     EXPECT_EQ(Items, (std::vector<std::string>{"&Файл: &Выход [Ctrl+Q];",
                                                "&Игра: &Начать игру [Ctrl+N]; &Прервать игру; |; "
-                                               "Игра с &компьютером...;",
+                                               "Игра с &компьютером...; &Сетевая игра...;",
                                                "&Помощь: &О программе... [F1];"}));
 }
 

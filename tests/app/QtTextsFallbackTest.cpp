@@ -41,8 +41,9 @@ TEST(QtTextsMissing, OwnTextsStayRussian) {
     TfmCheckers Form;
     EXPECT_EQ(Form.windowTitle(), QString("Шашки"));
     EXPECT_EQ(TextsOf(Form.menuBar()->actions()), QStringList({"Файл", "Игра", "Помощь"}));
-    EXPECT_EQ(TextsOf(Form.miGame->actions()),
-              QStringList({"Начать игру", "Прервать игру", "Игра с компьютером..."}));
+    EXPECT_EQ(
+        TextsOf(Form.miGame->actions()),
+        QStringList({"Начать игру", "Прервать игру", "Игра с компьютером...", "Сетевая игра..."}));
     TfmAbout About(&Form);
     EXPECT_EQ(About.windowTitle(), QString("О программе..."));
     EXPECT_FALSE(QApplication::windowIcon().isNull());

@@ -1,0 +1,69 @@
+// «Сетевая игра»: waits for a peer on a port, or connects to one, and settles the game by
+// GAMEREQ and GAMEACC; the game itself is the form's, against a TNetworkOpponent.
+#pragma once
+
+#include "Dxp.h"
+
+#include <QDialog>
+#include <QHostAddress>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTcpServer;
+class TDxpLink;
+class TfmCheckers;
+
+class TfmNetworkGame : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TfmNetworkGame(TfmCheckers* Form);
+    ~TfmNetworkGame() override;
+
+    QSpinBox* sePort;
+    QLabel* lbAddresses;
+    QPushButton* btWait;
+    QLineEdit* edHost;
+    QSpinBox* seConnectPort;
+    QComboBox* cbColor; // the colour played here
+    QPushButton* btConnect;
+    QLabel* lbStatus;
+    QPushButton* btCancel;
+
+    // How long a peer has to answer a GAMEREQ, or to send one once connected.
+    std::chrono::milliseconds AnswerTimeout{30000};
+    // Where waiting listens; port 0 in sePort takes any free one.
+    QHostAddress ListenAddress{QHostAddress::Any};
+    quint16 ListeningPort() const; // 0 when not waiting
+
+    void btWaitClick();
+    void btConnectClick();
+    void btCancelClick();
+
+private:
+    void PeerConnected();
+    void Received(const std::string& Text);
+    void AnswerGameReq(const Dxp::TGameReq& Req);
+    void Begin(std::int32_t HereColor, const std::string& Peer);
+    void GiveUp(const QString& Text); // no game: stops everything and shows why
+    void Stop();
+    void SetBusy(bool Busy);
+    QString OwnName(std::int32_t HereColor) const;
+    QString CannotConnect() const;
+
+    TfmCheckers* Form;
+    QTcpServer* Server = nullptr;
+    TDxpLink* Link = nullptr;
+    bool Initiator = false;
+    QString Host; // connected to, when Initiator
+    quint16 Port = 0;
+    std::int32_t HereColor = ColorWhite;
+    QTimer AnswerTimer;
+};
