@@ -3,8 +3,8 @@
 # installer made by CPack installed silently into a fresh Wine prefix with Wine's own fonts,
 # Zarvel.exe started from where it was installed, "Начать игру", a drag and a click-then-click
 # move, a capture, the About window centred, a link of it handed to the shell (a stand-in
-# browser records it), the installer and the uninstaller refusing to touch the running game,
-# "Выход", and the uninstaller, which leaves nothing behind. With the native program at hand,
+# browser records it), the installer and the uninstaller refusing to touch the running game, the
+# uninstaller through its pages asking to close it, "Выход", «Повтор», and nothing left behind. With the native program at hand,
 # its board and this one's are the same pixels.
 #   WineEndToEnd.sh PACKAGES-DIR SITE-URL SHOTS-DIR RUN-WAIT [NATIVE-PROGRAM]
 # RUN-WAIT is tests/windows/RunWait.cpp's program.
@@ -79,11 +79,17 @@ kib=$(du -s -k "$installed" | cut -f1)
     fail "InstallLocation is $(value InstallLocation)"
 [ "$(value DisplayName)" = '"Шашки"' ] || fail "DisplayName is $(value DisplayName)"
 
-# program_window main|dialog: the program's visible window (its class is the file's name), the
-# main one or one that stands over it.
+# program_window main|dialog [OTHER]: the program's visible window (its class is the file's
+# name), the main one or one that stands over it; with OTHER, the same of another Windows
+# program's (the uninstaller's copy of itself, whose name NSIS chooses).
 program_window() {
     local w
-    for w in $(xdotool search --onlyvisible --class '^zarvel\.exe$' 2>/dev/null); do
+    for w in $(xdotool search --onlyvisible --class '\.exe$' 2>/dev/null); do
+        if xprop -id "$w" WM_CLASS | grep -q -i '"zarvel\.exe"'; then
+            [ -z "${2-}" ] || continue
+        else
+            [ -n "${2-}" ] || continue
+        fi
         xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && continue
         if xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id'; then
             [ "$1" = dialog ] && echo "$w" && return 0
@@ -145,7 +151,39 @@ cmp -s "$shots/installed-files" "$shots/installed-files-after" ||
 wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "with the game running, the uninstall entry went"
 kill -0 "$app" 2>/dev/null || fail "the game ended while the installer ran"
 
+# Uninstalled through its pages with the game running: once asked to, it names the running game
+# and waits; the game is closed, «Повтор» goes on, and it removes everything.
+uninstaller=other
+has_uninstaller() { program_window "$1" "$uninstaller" >/dev/null; }
+wine "$installed/Uninstall.exe" &
+wait_for 30 "the uninstaller's window did not appear" has_uninstaller main
+shot uninstall-confirm
+xdotool windowactivate --sync "$(program_window main "$uninstaller")" key Return
+wait_for 15 "the uninstaller did not ask to close the running game" has_uninstaller dialog
+shot uninstall-game-running
+(cd "$installed" && find . -type f | sed 's|^\./||' | sort) >"$shots/installed-files-asked"
+cmp -s "$shots/installed-files" "$shots/installed-files-asked" ||
+    fail "the uninstaller removed files before it asked to close the game"
+# An inactive window's menu titles are grey; the user comes back to the game to close it.
+xdotool windowactivate --sync "$window"
 exit_program
+xdotool windowactivate --sync "$(program_window dialog "$uninstaller")" key Return
+
+# The uninstaller's copy removes the files, the Start menu entry and the registry keys in turn:
+# each is awaited, then its last page is closed.
+gone_folder() {
+    [ ! -e "$installed" ] || { seen=$(find "$installed" | head -5 | tr '\n' ' '); false; }
+}
+gone_entry() { [ ! -e "$entry" ]; }
+gone_key() { ! wine reg query "$1" >/dev/null 2>&1; }
+wait_for 30 "the uninstaller left files" gone_folder
+wait_for 30 "the uninstaller left the Start menu entry" gone_entry
+wait_for 30 "the uninstaller left its registry entry" gone_key "$uninstall_key"
+wait_for 30 "the uninstaller left the maker's registry key" gone_key 'HKLM\Software\Movrani Soft'
+shot uninstalled
+xdotool windowactivate --sync "$(program_window main "$uninstaller")" key Return
+no_uninstaller() { ! has_uninstaller main; }
+wait_for 15 "the uninstaller's window stayed open" no_uninstaller
 
 # The same position natively, on the same screen: the same board, pixel for pixel.
 if [ -x "$native" ]; then
@@ -167,19 +205,7 @@ else
     compared="no native program given, so the boards were not compared"
 fi
 
-# The uninstaller copies itself away and returns at once, then removes the files, the Start
-# menu entry and the registry keys in turn: each is awaited.
-wine "$installed/Uninstall.exe" /S
-gone_folder() {
-    [ ! -e "$installed" ] || { seen=$(find "$installed" | head -5 | tr '\n' ' '); false; }
-}
-gone_entry() { [ ! -e "$entry" ]; }
-gone_key() { ! wine reg query "$1" >/dev/null 2>&1; }
-wait_for 30 "the uninstaller left files" gone_folder
-wait_for 30 "the uninstaller left the Start menu entry" gone_entry
-wait_for 30 "the uninstaller left its registry entry" gone_key "$uninstall_key"
-wait_for 30 "the uninstaller left the maker's registry key" gone_key 'HKLM\Software\Movrani Soft'
-
 echo "PASS: installed silently, started from its folder, played by drag and clicks with a" \
-     "capture, showed About centred, opened its link through the shell, exited, uninstalled" \
+     "capture, showed About centred, opened its link through the shell, kept its files while" \
+     "installer and uninstaller met it running, exited when the uninstaller asked, uninstalled" \
      "without a trace; $compared; shots in $shots"
