@@ -24,6 +24,9 @@ if [ ! -f "$WINEPREFIX/zarvel-ready" ]; then
     # strokes of its own Tahoma, the boxes' and menus' font, at most sizes.
     env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD \
         /d 2 /f >/dev/null 2>&1
+    # No window manager runs on the private display: Wine would wait two seconds for one at
+    # every window it maps.
+    env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     # The prefix's desktop, made without a display, would have none for the program.
     wineserver -w
     touch "$WINEPREFIX/zarvel-ready"
