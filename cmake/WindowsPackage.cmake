@@ -82,7 +82,7 @@ set(Terms "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "(^|\n)Files: [^\n]*" "" Terms "${Terms}")
 string(REGEX REPLACE "(^|\n)License: [^\n]*\n" "\\1" Terms "${Terms}")
 string(REGEX REPLACE "\n \\.?" "\n" Terms "${Terms}")
-string(REGEX REPLACE "^Copyright: " "© " Terms "${Terms}")
+string(REGEX REPLACE "^Copyright: ([^\n]*)\n" "© \\1\n\n" Terms "${Terms}")
 string(CONFIGURE "${Terms}" Terms @ONLY)
 string(JOIN "\n" LicencePage
        "Условия использования программы «Шашки» (Zarvel) ${PROJECT_VERSION}"
@@ -96,6 +96,8 @@ string(JOIN "\n" LicencePage
        ""
        "${Terms}"
        "${QtNotice}")
+# The page's box is narrower than the texts' lines: its paragraphs are left for it to wrap.
+string(REGEX REPLACE "([^\n])\n([^\n ])" "\\1 \\2" LicencePage "${LicencePage}")
 string(REPLACE "\n" "\r\n" LicencePage "${LicencePage}")
 file(WRITE ${WindowsTexts}/LicencePage.txt "${Bom}${LicencePage}")
 

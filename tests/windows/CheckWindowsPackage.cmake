@@ -1,9 +1,10 @@
 # Makes the zip and the installer as CI does (cpack in the build folder), with no warning from
 # cpack, and checks the zip's folder as a whole against the files a Windows user must get: the
 # program and every DLL and plugin it loads, Qt's texts, the notice and the licences with
-# Windows' line ends.
-# In: BUILD (the Windows build folder), CPACK, VERSION, QT_SOURCE (the Qt source the notice must
-# name), WORK (a scratch folder; the packages are left in WORK/packages for the end-to-end test).
+# Windows' line ends; and the installer's licence page.
+# In: BUILD (the Windows build folder), SOURCE (the source folder), CPACK, VERSION, QT_SOURCE
+# (the Qt source the notice must name), WORK (a scratch folder; the packages are left in
+# WORK/packages for the end-to-end test).
 file(REMOVE_RECURSE "${WORK}")
 execute_process(COMMAND "${CPACK}" --config "${BUILD}/CPackConfig.cmake" -B "${WORK}/packages"
                 WORKING_DIRECTORY "${BUILD}"
@@ -88,3 +89,23 @@ foreach(Part "GNU Lesser General Public License версии 3" "LGPL-3.0-only.t
         message(SEND_ERROR "Qt-NOTICE.txt does not say \"${Part}\":\n${Notice}")
     endif()
 endforeach()
+
+# The installer's licence page: the game's terms as the copyright file gives them and the same
+# notice, with no placeholder of CPack's.
+file(READ "${WORK}/packages/_CPack_Packages/win64/NSIS/project.nsi" Script)
+if(NOT Script MATCHES "\n *!insertmacro MUI_PAGE_LICENSE \"([^\"]+)\"")
+    message(SEND_ERROR "the installer has no licence page")
+else()
+    file(READ "${CMAKE_MATCH_1}" Page)
+    file(STRINGS "${SOURCE}/res/copyright" Terms REGEX "^ Movrani Soft has published")
+    string(STRIP "${Terms}" Terms)
+    foreach(Part "${Terms}" "GNU Lesser General Public License" "${QT_SOURCE}")
+        string(FIND "${Page}" "${Part}" At)
+        if(Part STREQUAL "" OR At EQUAL -1)
+            message(SEND_ERROR "the licence page does not say \"${Part}\":\n${Page}")
+        endif()
+    endforeach()
+    if(Page MATCHES "CPack|No license provided")
+        message(SEND_ERROR "the licence page keeps CPack's placeholder:\n${Page}")
+    endif()
+endif()
