@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows program as a user gets it, under Wine on a private X server under openbox: the
-# installer made by CPack installed silently into a fresh Wine prefix with Wine's own fonts,
-# Zarvel.exe started from where it was installed, "Начать игру", a drag and a click-then-click
-# move, a capture, the About window centred, a link of it handed to the shell (a stand-in
-# browser records it), the installer and the uninstaller refusing to touch the running game, the
-# uninstaller through its pages asking to close it, "Выход", «Повтор», and nothing left behind. With the native program at hand,
-# its board and this one's are the same pixels.
+# installer made by CPack installed silently into a fresh Wine prefix with Wine's own fonts, and
+# again over itself; Zarvel.exe started from where it was installed, "Начать игру", a drag and a
+# click-then-click move, a capture, the About window centred, a link of it handed to the shell
+# (a stand-in browser records it); the installer and the uninstaller refusing to touch the
+# running game, the uninstaller through its pages asking to close it, "Выход", «Повтор», and
+# nothing left behind. With the native program at hand, its board and this one's are the same
+# pixels.
 #   WineEndToEnd.sh PACKAGES-DIR SITE-URL SHOTS-DIR RUN-WAIT [NATIVE-PROGRAM]
 # RUN-WAIT is tests/windows/RunWait.cpp's program.
 set -euo pipefail
@@ -78,6 +79,15 @@ kib=$(du -s -k "$installed" | cut -f1)
 [ "$(value InstallLocation)" = '"C:\\Program Files\\Шашки"' ] ||
     fail "InstallLocation is $(value InstallLocation)"
 [ "$(value DisplayName)" = '"Шашки"' ] || fail "DisplayName is $(value DisplayName)"
+
+# Installed again over itself, as an update is: the earlier copy is uninstalled first, in its
+# own folder, and the same files and entries stand.
+wine "$installer" /S
+(cd "$installed" && find . -type f | sed 's|^\./||' | sort) >"$shots/installed-files-again"
+cmp -s "$shots/installed-files" "$shots/installed-files-again" ||
+    fail "installed again, the files differ: $(diff "$shots/installed-files" "$shots/installed-files-again" | tr '\n' ' ')"
+[ -f "$entry/Удалить Шашки.lnk" ] || fail "installed again, the Start menu entry is gone"
+wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "installed again, the uninstall entry is gone"
 
 # program_window main|dialog [OTHER]: the program's visible window (its class is the file's
 # name), the main one or one that stands over it; with OTHER, the same of another Windows
