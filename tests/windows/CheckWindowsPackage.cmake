@@ -109,3 +109,15 @@ else()
         message(SEND_ERROR "the licence page keeps CPack's placeholder:\n${Page}")
     endif()
 endif()
+
+# The installer's own manifest, in the stub at the start of its file: DPI-aware, so that Windows
+# does not stretch its pages blurred.
+file(READ "${WORK}/packages/${Base}.exe" Stub LIMIT 262144 HEX)
+foreach(Part [=[<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>]=]
+             [=[<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>]=])
+    string(HEX "${Part}" Hex)
+    string(FIND "${Stub}" "${Hex}" At)
+    if(At EQUAL -1)
+        message(SEND_ERROR "the installer's manifest lacks ${Part}")
+    endif()
+endforeach()
