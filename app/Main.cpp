@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cassert>
@@ -32,6 +34,24 @@ const QString GameOverText = QStringLiteral("Игра закончена");
 
 // The largest board drawn; a larger panel shows its own colour around it.
 constexpr int MaxBoardSide = 1200;
+
+#if defined(Q_OS_WIN)
+// At 150 % or 200 % the designed place, and on a small screen the designed size too, reach past
+// the work area: the window, its frame with it, is moved into it and if need be made smaller,
+// its board with it. Windows knows the frame once the window has its handle.
+void KeepInsideWorkArea(QWidget* Window) {
+    Window->winId();
+    const QMargins Frame = Window->windowHandle()->frameMargins();
+    const QRect Work = Window->screen()->availableGeometry();
+    QRect Outer = Window->geometry().marginsAdded(Frame);
+    if (Work.contains(Outer))
+        return;
+    Outer.setSize(Outer.size().boundedTo(Work.size()));
+    Outer.moveLeft(std::clamp(Outer.left(), Work.left(), Work.right() + 1 - Outer.width()));
+    Outer.moveTop(std::clamp(Outer.top(), Work.top(), Work.bottom() + 1 - Outer.height()));
+    Window->setGeometry(Outer.marginsRemoved(Frame));
+}
+#endif
 
 bool OnPlayingArea(int Col, int Row) {
     return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
@@ -138,6 +158,9 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     // The client area is what lies below the menu bar.
     move(242, 114);
     resize(764, 559 + menuBar()->sizeHint().height());
+#if defined(Q_OS_WIN)
+    KeepInsideWorkArea(this);
+#endif
 
     CentreCapitals(stCurrentPlayer);
     CentreCapitals(stTimer);

@@ -3,13 +3,47 @@
 #include "Resources.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QWidget>
 
 #include <clocale>
 #if defined(Q_OS_UNIX)
 #include <langinfo.h>
+#endif
+
+#if defined(Q_OS_WIN)
+namespace {
+
+// Windows has the layouts' "MS Sans Serif", but as a bitmap font of three pixel sizes, which Qt
+// takes for every size and every scale: the heading comes out at half its size, and at 150 % or
+// 200 % strokes and descenders are lost. Wherever a window or a control is given that family,
+// it gets the outline font of the same metrics instead, before anything measures a text in it:
+// Windows' own "Microsoft Sans Serif"; under Wine, which lacks it, the host's Liberation Sans
+// as elsewhere, or Wine's own Tahoma, whose bold and larger sizes are poor.
+class TScalableFaces : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::FontChange && Watched->isWidgetType()) {
+            auto* Widget = static_cast<QWidget*>(Watched);
+            if (Widget->testAttribute(Qt::WA_SetFont) &&
+                Widget->font().families().value(0) == QLatin1String("MS Sans Serif")) {
+                QFont Font = Widget->font();
+                Font.setFamilies({QStringLiteral("Microsoft Sans Serif"),
+                                  QStringLiteral("Liberation Sans"), QStringLiteral("Tahoma")});
+                Widget->setFont(Font);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
 #endif
 
 QIcon ApplicationIcon() {
@@ -34,6 +68,9 @@ void SetUpApplication() {
             if (std::setlocale(LC_CTYPE, Name))
                 break;
     }
+#endif
+#if defined(Q_OS_WIN)
+    qApp->installEventFilter(new TScalableFaces(qApp));
 #endif
     // The layouts name the fonts of the system they were drawn on; elsewhere the nearest
     // metric equivalents stand in for them.

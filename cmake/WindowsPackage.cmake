@@ -24,42 +24,97 @@ if(EXISTS ${QtTexts})
 else()
     message(WARNING "No ${QtTexts}: the installed program shows Qt's own texts in English")
 endif()
-# The LGPL's and GPL's texts for Qt, and the runtime's licences; tools/build-qt-windows gathers
-# them in Qt's prefix.
-if(EXISTS ${QT6_INSTALL_PREFIX}/licenses)
-    install(DIRECTORY ${QT6_INSTALL_PREFIX}/licenses/ DESTINATION licenses)
+# The LGPL's and GPL's texts for Qt, and the runtime's licences, which tools/build-qt-windows
+# gathers in Qt's prefix: under their own names, with the line ends Windows' editors expect.
+set(Licences ${QT6_INSTALL_PREFIX}/licenses)
+set(WindowsTexts ${PROJECT_BINARY_DIR}/windows-texts)
+file(REMOVE_RECURSE ${WindowsTexts})
+if(EXISTS ${Licences})
+    file(GLOB LicenceFiles LIST_DIRECTORIES false ${Licences}/*)
+    foreach(File ${LicenceFiles})
+        file(READ ${File} Text)
+        string(REPLACE "\r\n" "\n" Text "${Text}")
+        string(REPLACE "\n" "\r\n" Text "${Text}")
+        cmake_path(GET File FILENAME Name)
+        file(WRITE ${WindowsTexts}/licenses/${Name} "${Text}")
+    endforeach()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LicenceFiles})
+    install(DIRECTORY ${WindowsTexts}/licenses/ DESTINATION licenses)
 else()
     message(WARNING "No licences folder in Qt's prefix ${QT6_INSTALL_PREFIX}: the installed "
                     "folder lacks the licence texts that Qt's LGPL asks to ship")
 endif()
 
+# What the folder and the installer's licence page say of Qt: its licence and where its source
+# is. tools/build-qt-windows notes the Debian source it built from.
+set(ZARVEL_QT_VERSION ${Qt6Core_VERSION})
+set(QtBuilt ${QT6_INSTALL_PREFIX}/zarvel-build-done)
+if(EXISTS ${QtBuilt})
+    file(STRINGS ${QtBuilt} QtSource LIMIT_COUNT 1)
+    string(REGEX REPLACE "^qt6-base " "" QtSource "${QtSource}")
+    string(JOIN "\n" ZARVEL_QT_SOURCE
+           "Исходный код этой Qt — пакет исходного кода Debian qt6-base ${QtSource}, из которого"
+           "она собрана без изменений компилятором MinGW-w64:"
+           "  https://snapshot.debian.org/package/qt6-base/${QtSource}/"
+           "(в Debian: apt-get source qt6-base=${QtSource}).")
+else()
+    string(REGEX MATCH "^[0-9]+\\.[0-9]+" QtSeries "${ZARVEL_QT_VERSION}")
+    string(JOIN "\n" ZARVEL_QT_SOURCE
+           "Исходный код этой Qt — модуль qtbase версии ${ZARVEL_QT_VERSION} с сайта Qt:"
+           "  https://download.qt.io/archive/qt/${QtSeries}/${ZARVEL_QT_VERSION}/submodules/")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/res/QtNotice.txt.in ${PROJECT_SOURCE_DIR}/res/copyright)
+# UTF-8 with its mark, which Notepad and the installer's licence page need to read it as such.
+string(ASCII 239 187 191 Bom)
+configure_file(${PROJECT_SOURCE_DIR}/res/QtNotice.txt.in ${WindowsTexts}/QtNotice.txt @ONLY)
+file(READ ${WindowsTexts}/QtNotice.txt QtNotice)
+string(REPLACE "\n" "\r\n" Text "${QtNotice}")
+file(WRITE ${WindowsTexts}/Qt-NOTICE.txt "${Bom}${Text}")
+install(FILES ${WindowsTexts}/Qt-NOTICE.txt DESTINATION .)
+
+# The licence page: the game's own terms, as the copyright file gives them, then the Qt notice.
+file(READ ${PROJECT_SOURCE_DIR}/res/copyright Copyright)
+if(NOT Copyright MATCHES "\nFiles: \\*\n(([^\n]+\n)+)")
+    message(FATAL_ERROR "res/copyright has no paragraph for all files")
+endif()
+set(Terms "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "(^|\n)Files: [^\n]*" "" Terms "${Terms}")
+string(REGEX REPLACE "(^|\n)License: [^\n]*\n" "\\1" Terms "${Terms}")
+string(REGEX REPLACE "\n \\.?" "\n" Terms "${Terms}")
+string(REGEX REPLACE "^Copyright: ([^\n]*)\n" "© \\1\n\n" Terms "${Terms}")
+string(CONFIGURE "${Terms}" Terms @ONLY)
+string(JOIN "\n" LicencePage
+       "Условия использования программы «Шашки» (Zarvel) ${PROJECT_VERSION}"
+       ""
+       "Movrani Soft не опубликовала условий лицензии на эту программу: сверх того, что"
+       "разрешает закон её пользователям, все права принадлежат правообладателю. Прежде чем"
+       "копировать программу или передавать её другим, спросите разрешения у производителя"
+       "по адресу ${ZARVEL_CONTACT_EMAIL}."
+       ""
+       "Те же условия в их исходном виде (файл copyright программы):"
+       ""
+       "${Terms}"
+       "${QtNotice}")
+# The page's box is narrower than the texts' lines: its paragraphs are left for it to wrap.
+string(REGEX REPLACE "([^\n])\n([^\n ])" "\\1 \\2" LicencePage "${LicencePage}")
+string(REPLACE "\n" "\r\n" LicencePage "${LicencePage}")
+file(WRITE ${WindowsTexts}/LicencePage.txt "${Bom}${LicencePage}")
+
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_FILE_NAME zarvel-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Шашки")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Zarvel)
-set(CPACK_PACKAGE_EXECUTABLES Zarvel "Шашки") # the Start menu's entry
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_PACKAGE_EXECUTABLES Zarvel "Шашки")
+set(CPACK_RESOURCE_FILE_LICENSE ${WindowsTexts}/LicencePage.txt)
+# The installer's script is cmake/NSIS.template.in, which speaks Russian throughout.
+set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
+set(CPACK_ZARVEL_PROGRAM Zarvel.exe)
+set(CPACK_ZARVEL_BRANDING "${CPACK_PACKAGE_VENDOR} · Шашки ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "Шашки")
 set(CPACK_NSIS_DISPLAY_NAME "Шашки")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/MainIcon.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/MainIcon.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME Zarvel.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT "${ZARVEL_SITE_URL}")
 set(CPACK_NSIS_CONTACT "${ZARVEL_CONTACT_EMAIL}")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# The texts are Russian, so the installer is a Unicode one; a 64-bit one, as the program is, which
-# also lets Wine without its 32-bit part run it. Its own file carries the version.
-# (CPack passes double quotes on badly: NSIS takes single ones too.)
-string(JOIN "\n" CPACK_NSIS_DEFINES
-       "  Target amd64-unicode"
-       "  VIProductVersion ${PROJECT_VERSION}"
-       "  VIAddVersionKey /LANG=0 ProductName 'Шашки'"
-       "  VIAddVersionKey /LANG=0 CompanyName '${CPACK_PACKAGE_VENDOR}'"
-       "  VIAddVersionKey /LANG=0 FileDescription 'Установка программы «Шашки»'"
-       "  VIAddVersionKey /LANG=0 FileVersion ${PROJECT_VERSION}"
-       "  VIAddVersionKey /LANG=0 LegalCopyright '© 2004 ${CPACK_PACKAGE_VENDOR}'"
-       # CPack's uninstaller removes the program's own key only, leaving the maker's empty.
-       "  Function un.onUninstSuccess"
-       "    DeleteRegKey /ifempty SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}'"
-       "  FunctionEnd")

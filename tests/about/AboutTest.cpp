@@ -17,7 +17,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -31,6 +33,13 @@
 #include <vector>
 
 namespace {
+
+// The family the layout names; Windows gives its outline twin instead of its bitmap font.
+#if defined(Q_OS_WIN)
+const QString LayoutFamily = QStringLiteral("Microsoft Sans Serif");
+#else
+const QString LayoutFamily = QStringLiteral("MS Sans Serif");
+#endif
 
 // The build settings, handed to this test by the same cache variables that fill the layout.
 const QString SiteUrl = QString::fromUtf8(ZARVEL_SITE_URL);
@@ -93,7 +102,7 @@ TEST_P(Controls, StandWhereTheLayoutPutsThem) {
     if (!C.Text.isNull()) {
         EXPECT_EQ(TextOf(Widget), C.Text);
     }
-    EXPECT_EQ(Widget->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(Widget->font().family(), LayoutFamily);
     EXPECT_EQ(Widget->font().pointSize(), C.PointSize);
     EXPECT_EQ(Widget->font().bold(), C.Bold);
     EXPECT_FALSE(Widget->font().underline());
@@ -166,7 +175,7 @@ TEST_P(Links, ShowTheirBuildSettingsAsLinks) {
     EXPECT_EQ(L->property("Hint").toString(), Link.Hint);
     EXPECT_GE(L->width(), L->fontMetrics().horizontalAdvance(Link.Caption));
     EXPECT_GE(L->height(), L->fontMetrics().height());
-    EXPECT_EQ(L->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(L->font().family(), LayoutFamily);
     EXPECT_EQ(L->font().pointSize(), 8);
     EXPECT_TRUE(L->font().bold());
     EXPECT_TRUE(L->font().underline());
@@ -216,24 +225,31 @@ TEST(Links, LongCaptionsEndBeforeTheOkButton) {
 }
 
 // Whatever font stands in for the designed one (this test also runs with DejaVu, and with Wine's
-// own fonts for Windows), no label's text runs past its box or the window's edge.
+// own fonts for Windows at three scales), every label shows its whole text inside its box and
+// the window.
 TEST(Labels, NoTextIsCut) {
     TfmAbout W;
     W.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
     for (const char* Name : {"lbTitle", "lbVersionInfo", "lbMovraniLogo", "lbYearCopyRight"}) {
-        const QLabel* L = Control<QLabel>(W, Name);
+        QLabel* L = Control<QLabel>(W, Name);
         ASSERT_NE(L, nullptr);
-        const int Text = L->fontMetrics().horizontalAdvance(L->text());
-        const QRect Box = L->geometry().intersected(W.rect());
-        int Left = Box.left();
-        if (L->alignment() & Qt::AlignHCenter)
-            Left = L->geometry().center().x() - Text / 2;
-        else if (L->alignment() & Qt::AlignRight)
-            Left = L->geometry().right() - Text;
-        EXPECT_GE(Left, Box.left()) << Name;
-        EXPECT_LE(Left + Text - 1, Box.right()) << Name;
+        // Within the label's box and the window's edges.
+        ExpectWholeInk(L, L->rect().intersected(W.rect().translated(-L->pos())), L->text(), Name);
     }
+}
+
+// With the designed font or its metric equivalent (Liberation here, Wine's fonts at three scales
+// for Windows) the memo shows its nine lines whole, none wrapped, with nothing to scroll.
+TEST(Memo, ShowsItsNineLinesWhole) {
+    TfmAbout W;
+    W.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
+    auto* M = Control<QPlainTextEdit>(W, "memAbout");
+    ASSERT_NE(M, nullptr);
+    for (QTextBlock Line = M->document()->begin(); Line.isValid(); Line = Line.next())
+        EXPECT_EQ(Line.layout()->lineCount(), 1) << Line.text().toStdString();
+    EXPECT_EQ(M->verticalScrollBar()->maximum(), 0);
 }
 
 // The build's own captions are short enough to be shown whole with the fonts the tests stand in;

@@ -1,5 +1,5 @@
 # Compiles the Windows resource script with the MinGW resource compiler, reads the result back
-# as text and checks the icon and the version block in it.
+# as text and checks the icon, the manifest and the version block in it.
 # In: WINDRES, VERSION (the project's version, four numbers), and either CPP (the C preprocessor
 # windres runs), RC (the configured script), ICONS (the folder that holds its icon) and WORK (a
 # scratch folder); or EXE alone: a Windows program linked with the script, whose resources are
@@ -51,6 +51,26 @@ foreach(Size "020" "030" "040" "060" "000")
 endforeach()
 # The resources are Russian.
 expect("language" [=[LANGUAGE 25, 1]=])
+
+# The manifest, resource 1 of type 24: Common Controls 6, per-monitor DPI awareness as Qt 6 asks
+# for it, and Windows 8.1 and 10 named as supported.
+if(NOT Text MATCHES "\n1 24 /\\* RT_MANIFEST \\*/[^\n]*\nBEGIN\n([^\n]*\n)*END\n")
+    message(SEND_ERROR "no manifest as resource 1 of type 24")
+else()
+    string(REGEX MATCH "\n1 24 /\\* RT_MANIFEST \\*/[^\n]*\nBEGIN\n(([^E][^\n]*)?\n)*END\n" Manifest "${Text}")
+    string(REPLACE "\"\"" "\"" Manifest "${Manifest}")
+    foreach(Part [=[name="Microsoft.Windows.Common-Controls" version="6.0.0.0"]=]
+                 [=[<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>]=]
+                 [=[<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>]=]
+                 [=[<supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"/>]=]
+                 [=[<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>]=]
+                 [=[<requestedExecutionLevel level="asInvoker" uiAccess="false"/>]=])
+        string(FIND "${Manifest}" "${Part}" At)
+        if(At EQUAL -1)
+            message(SEND_ERROR "the manifest lacks ${Part}:\n${Manifest}")
+        endif()
+    endforeach()
+endif()
 
 # The version block, field by field: the numbers are the project's.
 string(REPLACE "." ", " Numbers "${VERSION}")

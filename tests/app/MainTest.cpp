@@ -22,6 +22,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -616,51 +619,19 @@ TEST_F(GameFlow, RealTimerTicksThroughQuickMoves) {
 
 // ---- Nothing cut in the side panel ------------------------------------------------------------
 
-// The extent of the dark pixels of Image within Area: the text, not the frame around it.
-QRect InkOf(const QImage& Image, const QRect& Area) {
-    QRect Ink;
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
-        for (int X = Area.left(); X <= Area.right(); ++X)
-            if (qGray(Image.pixel(X, Y)) < 128)
-                Ink |= QRect(X, Y, 1, 1);
-    return Ink;
-}
-
-// The ink of Text drawn whole in Font, with room to spare.
-QRect WholeInk(const QFont& Font, const QString& Text) {
-    QImage Image(600, 120, QImage::Format_RGB32);
-    Image.fill(Qt::white);
-    QPainter Painter(&Image);
-    Painter.setFont(Font);
-    Painter.setPen(Qt::black);
-    Painter.drawText(Image.rect(), Qt::AlignCenter, Text);
-    Painter.end();
-    return InkOf(Image, Image.rect());
-}
-
-// A label shows its whole text: as wide and as high in ink as the text drawn with room to spare,
-// inside its frame.
-void ExpectWholeText(QLabel* Label) {
-    const QImage Shown = Label->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const int Frame = Label->frameWidth();
-    const QRect Ink =
-        InkOf(Shown, Label->rect().marginsRemoved(QMargins(Frame, Frame, Frame, Frame)));
-    const QRect Whole = WholeInk(Label->font(), Label->text());
-    EXPECT_NEAR(Ink.width(), Whole.width(), 1)
-        << Label->objectName().toStdString() << " \"" << Label->text().toStdString() << '"';
-    EXPECT_EQ(Ink.height(), Whole.height()) << Label->objectName().toStdString();
-}
-
 // A text without descenders stands in the middle of its sunken box, as much room above it as
 // below.
 void ExpectCentredVertically(QLabel* Label) {
-    const QImage Shown = Label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPixmap Grabbed = Label->grab();
+    const QImage Shown = Grabbed.toImage().convertToFormat(QImage::Format_RGB32);
     const int Frame = Label->frameWidth();
-    const QRect Inside = Label->rect().marginsRemoved(QMargins(Frame, Frame, Frame, Frame));
+    const QRect Inside =
+        DevicePixelsInside(Label->rect().marginsRemoved(QMargins(Frame, Frame, Frame, Frame)),
+                           Grabbed.devicePixelRatio());
     const QRect Ink = InkOf(Shown, Inside);
     ASSERT_FALSE(Ink.isEmpty()) << Label->objectName().toStdString();
     const int Above = Ink.top() - Inside.top(), Below = Inside.bottom() - Ink.bottom();
-    EXPECT_LE(std::abs(Above - Below), 2)
+    EXPECT_LE(std::abs(Above - Below), 2 * Grabbed.devicePixelRatio())
         << Label->objectName().toStdString() << ": " << Above << " above, " << Below << " below";
 }
 
@@ -717,6 +688,80 @@ TEST_F(SidePanel, TurnIsCentredInItsBox) {
     ASSERT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
     ExpectWholeText(Form.stCurrentPlayer); // its descender leaves it off the middle
 }
+
+// Every caption of the panel, the heading with it, shows its whole text: no descender lost at
+// the baseline, no letter at either end.
+TEST_F(SidePanel, CaptionsShowTheirWholeText) {
+    Start();
+    for (QLabel* Label : {Form.Label1, Form.lbedBlackNameLabel, Form.lbedWhiteNameLabel,
+                          Form.Label2, Form.Label3, Form.stCurrentPlayer, Form.stTimer})
+        ExpectWholeText(Label);
+}
+
+// ---- The boxes at the end of a game ---------------------------------------------------------
+
+struct TBoxCase {
+    const char* Name;
+    const char* Text;
+    const char* Caption;
+};
+
+class Boxes : public ::testing::TestWithParam<TBoxCase> {};
+
+// The form's own boxes show their text and their button's whole, and stand inside the screen.
+TEST_P(Boxes, ShowTheirWholeTextInsideTheScreen) {
+    TfmCheckers Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    bool Seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(Box, nullptr);
+        const auto Close = qScopeGuard([Box] { Box->done(QMessageBox::Ok); });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Box));
+        auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(Label, nullptr);
+        ExpectWholeText(Label);
+        QAbstractButton* Ok = Box->button(QMessageBox::Ok);
+        ASSERT_NE(Ok, nullptr);
+        // Around the caption, inside the button's frame and focus mark.
+        const QString Caption = Ok->text().remove(QLatin1Char('&'));
+        const QRect Text =
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                Ok->fontMetrics().boundingRect(Caption).size(), Ok->rect());
+        ExpectWholeInk(Ok, Text.adjusted(-1, -1, 1, 1), Caption, "the OK button");
+        EXPECT_TRUE(Box->screen()->availableGeometry().contains(Box->frameGeometry()))
+            << testing::PrintToString(Box->frameGeometry()) << " is not inside "
+            << testing::PrintToString(Box->screen()->availableGeometry());
+        Seen = true;
+    });
+    Form.MessageBox(QString::fromUtf8(GetParam().Text), QString::fromUtf8(GetParam().Caption));
+    EXPECT_TRUE(Seen);
+}
+
+// clang-format off
+const TBoxCase BoxTable[] = {
+    {"GameOver",   GameOverText,   GameOverText},
+    {"WhiteWon",   WinnerText[0],  WinnerCaption[0]},
+    {"BlackWon",   WinnerText[1],  WinnerCaption[1]},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, Boxes, testing::ValuesIn(BoxTable), CaseName);
+
+#if defined(Q_OS_WIN)
+// On Windows the main window opens inside the screen's work area, its frame too, whatever the
+// scale; elsewhere the window manager places it.
+TEST(MainWindow, OpensInsideTheWorkArea) {
+    TfmCheckers Form;
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    const QRect Work = Form.screen()->availableGeometry();
+    EXPECT_TRUE(Work.contains(Form.frameGeometry()))
+        << testing::PrintToString(Form.frameGeometry()) << " is not inside "
+        << testing::PrintToString(Work);
+}
+#endif
 
 // ---- Qt's own texts -------------------------------------------------------------------------
 

@@ -1,12 +1,15 @@
 // What the window tests share beyond the positions: where a cell's centre lies on the view, the
-// mouse sent there by a short script, a watch on the paints a widget receives, the texts the
-// game shows, printers for Qt's values, and the start of a window test binary.
+// mouse sent there by a short script, a watch on the paints a widget receives, the ink of the
+// texts shown, the texts the game shows, printers for Qt's values, and the start of a window
+// test binary.
 #pragma once
 
 #include "TestSupport.h"
 #include "VChessBoard.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QImage>
 #include <QObject>
 #include <QPaintEvent>
 #include <QPoint>
@@ -22,6 +25,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+class QLabel;
+class QWidget;
 
 // The device-pixel ratio the tests run at: 1, or N from --scale-factor=N.
 extern qreal ExpectedRatio;
@@ -122,6 +128,28 @@ protected:
 private:
     QWidget& Widget;
 };
+
+// ---- The ink of texts, at any device-pixel ratio ----
+
+// The extent of the dark pixels of Image within Area, both in device pixels.
+QRect InkOf(const QImage& Image, const QRect& Area);
+
+// The device pixels wholly inside Area (logical) at Ratio: a frame drawn at a fractional ratio
+// bleeds into the pixels it partly covers.
+QRect DevicePixelsInside(const QRect& Area, qreal Ratio);
+
+// The ink, in device pixels, of Text drawn whole in Font with room to spare, at Ratio device
+// pixels to a logical one.
+QRect WholeInk(const QFont& Font, const QString& Text, qreal Ratio);
+
+// Widget shows Text whole in its font inside Inside (logical, the widget's own coordinates): its
+// ink there is as wide and as high as the text drawn with room to spare. What failed is named
+// by What.
+void ExpectWholeInk(QWidget* Widget, const QRect& Inside, const QString& Text,
+                    const std::string& What);
+
+// A label shows its whole text inside its frame.
+void ExpectWholeText(QLabel* Label);
 
 // The texts the game shows: the boxes at its end and the colour to move, indexed by colour.
 inline const char* const GameOverText = "Игра закончена";

@@ -1,36 +1,32 @@
 #!/usr/bin/env bash
 # The Windows program as a user gets it, under Wine on a private X server under openbox: the
-# installer made by CPack installed silently into a fresh Wine prefix with Wine's own fonts,
-# Zarvel.exe started from where it was installed, "Начать игру", a drag and a click-then-click
-# move, a capture, the About window centred, a link of it handed to the shell (a stand-in
-# browser records it), "Выход", and the uninstaller, which leaves nothing behind. With the
-# native program at hand, its board and this one's are the same pixels.
-#   WineEndToEnd.sh BUILD-DIR SITE-URL SHOTS-DIR [NATIVE-PROGRAM]
+# installer made by CPack installed silently into a fresh Wine prefix with Wine's own fonts, and
+# again over itself; Zarvel.exe started from where it was installed, "Начать игру", a drag and a
+# click-then-click move, a capture, the About window centred, a link of it handed to the shell
+# (a stand-in browser records it); the installer and the uninstaller refusing to touch the
+# running game, the uninstaller through its pages asking to close it, "Выход", «Повтор», and
+# nothing left behind. With the native program at hand, its board and this one's are the same
+# pixels.
+#   WineEndToEnd.sh PACKAGES-DIR SITE-URL SHOTS-DIR RUN-WAIT [NATIVE-PROGRAM]
+# RUN-WAIT is tests/windows/RunWait.cpp's program.
 set -euo pipefail
-build=${1:?usage: WineEndToEnd.sh BUILD-DIR SITE-URL SHOTS-DIR [NATIVE-PROGRAM]}
+packages=${1:?usage: WineEndToEnd.sh PACKAGES-DIR SITE-URL SHOTS-DIR RUN-WAIT [NATIVE-PROGRAM]}
 site=${2:?}
 shots=${3:?}
-native=${4:-}
+run_wait=${4:?}
+native=${5:-}
 wm=openbox
 rm -rf "$shots"
+mkdir -p "$shots"
 source "$(dirname "$0")/../app/XDrive.sh"
 
-# The zip and the installer, as CI makes them.
-(cd "$build" && cpack -B "$shots/packages" >"$shots/cpack.log" 2>&1) || {
-    cat "$shots/cpack.log" >&2
-    fail "cpack failed"
-}
-installer=$(echo "$shots"/packages/zarvel-*-win64.exe)
+# The zip and the installer, as the package test made them.
+installer=$(echo "$packages"/zarvel-*-win64.exe)
 zip=${installer%.exe}.zip
 version=${installer##*/zarvel-}
 version=${version%-win64.exe}
 [ -f "$installer" ] && [ -f "$zip" ] ||
-    fail "cpack made no installer or no zip: $(ls "$shots/packages")"
-listing=$(cmake -E tar tf "$zip")
-for file in Zarvel.exe Qt6Core.dll libstdc++-6.dll platforms/qwindows.dll translations/qtbase_ru.qm \
-            licenses/LGPL-3.0-only.txt; do
-    grep -q -x -F "zarvel-$version-win64/$file" <<<"$listing" || fail "the zip holds no $file"
-done
+    fail "no installer or no zip in $packages: $(ls "$packages")"
 
 # A prefix of the test's own. Debian's Wine leaves its fonts out of a new prefix; on Windows the
 # layouts' "MS Sans Serif" is there, so Wine's own stands in for it.
@@ -59,15 +55,51 @@ installed="$WINEPREFIX/drive_c/Program Files/Шашки"
 entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Шашки"
 [ -f "$installed/Zarvel.exe" ] || fail "the installer put no Zarvel.exe into $installed"
 [ -f "$entry/Шашки.lnk" ] || fail "the installer made no Start menu entry Шашки"
+[ -f "$entry/Удалить Шашки.lnk" ] || fail "the installer made no Start menu entry «Удалить Шашки»"
+# The installed folder is the zip's, with the uninstaller.
+(cd "$installed" && find . -type f | sed 's|^\./||' | sort) >"$shots/installed-files"
+{ cmake -E tar tf "$zip" | sed -n "s|^zarvel-$version-win64/\(.*[^/]\)\$|\1|p"; echo Uninstall.exe; } |
+    sort >"$shots/zip-files"
+cmp -s "$shots/installed-files" "$shots/zip-files" ||
+    fail "the installed files are not the zip's: $(diff "$shots/zip-files" "$shots/installed-files" | tr '\n' ' ')"
+# Programs and Features reads numbers as DWORDs. An export is UTF-16 whatever the locale.
 uninstall_key="HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvel"
-wine reg query "$uninstall_key" >/dev/null 2>&1 ||
+wine reg export "$uninstall_key" "$shots/uninstall-key.reg" /y >/dev/null 2>&1 ||
     fail "the installer left no uninstall entry"
+iconv -f UTF-16 -t UTF-8 "$shots/uninstall-key.reg" | tr -d '\r' >"$shots/uninstall-key.txt"
+value() { sed -n "s/^\"$1\"=//p" "$shots/uninstall-key.txt"; }
+for name in NoModify NoRepair; do
+    [ "$(value "$name")" = dword:00000001 ] || fail "$name is $(value "$name"), not the DWORD 1"
+done
+size=$(value EstimatedSize)
+kib=$(du -s -k "$installed" | cut -f1)
+[[ $size =~ ^dword:[0-9a-f]{8}$ ]] && (( 0x${size#dword:} * 10 > kib * 9 &&
+                                        0x${size#dword:} * 10 < kib * 11 )) ||
+    fail "EstimatedSize is $size, not a DWORD near the folder's $kib KiB"
+[ "$(value InstallLocation)" = '"C:\\Program Files\\Шашки"' ] ||
+    fail "InstallLocation is $(value InstallLocation)"
+[ "$(value DisplayName)" = '"Шашки"' ] || fail "DisplayName is $(value DisplayName)"
 
-# program_window main|dialog: the program's visible window (its class is the file's name), the
-# main one or one that stands over it.
+# Installed again over itself, as an update is: the earlier copy is uninstalled first, in its
+# own folder, and the same files and entries stand.
+wine "$installer" /S
+(cd "$installed" && find . -type f | sed 's|^\./||' | sort) >"$shots/installed-files-again"
+cmp -s "$shots/installed-files" "$shots/installed-files-again" ||
+    fail "installed again, the files differ: $(diff "$shots/installed-files" "$shots/installed-files-again" | tr '\n' ' ')"
+[ -f "$entry/Удалить Шашки.lnk" ] || fail "installed again, the Start menu entry is gone"
+wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "installed again, the uninstall entry is gone"
+
+# program_window main|dialog [OTHER]: the program's visible window (its class is the file's
+# name), the main one or one that stands over it; with OTHER, the same of another Windows
+# program's (the uninstaller's copy of itself, whose name NSIS chooses).
 program_window() {
     local w
-    for w in $(xdotool search --onlyvisible --class '^zarvel\.exe$' 2>/dev/null); do
+    for w in $(xdotool search --onlyvisible --class '\.exe$' 2>/dev/null); do
+        if xprop -id "$w" WM_CLASS | grep -q -i '"zarvel\.exe"'; then
+            [ -z "${2-}" ] || continue
+        else
+            [ -n "${2-}" ] || continue
+        fi
         xwininfo -id "$w" | grep -q 'Override Redirect State: yes' && continue
         if xprop -id "$w" WM_TRANSIENT_FOR | grep -q 'window id'; then
             [ "$1" = dialog ] && echo "$w" && return 0
@@ -114,7 +146,54 @@ wait_for 15 "the site link did not reach the browser (it got: $(cat "$shots/open
 xdotool mousemove $((cx + 216 + 64)) $((cy + 256 + 12)) click 1
 wait_for 10 "the About window is still open after OK" no_dialog
 
+# With the game running, neither the installer nor the uninstaller (run in place, so that it
+# ends when it is done) touches it: both stop before they change anything.
+status=0
+wine "$installer" /S || status=$?
+[ "$status" -eq 2 ] || fail "the installer, run over the running game, ended with $status, not 2"
+status=0
+wine "$run_wait" 'C:\Program Files\Шашки\Uninstall.exe' '/S _?=C:\Program Files\Шашки' || status=$?
+[ "$status" -eq 2 ] || fail "the uninstaller, run with the game running, ended with $status, not 2"
+(cd "$installed" && find . -type f | sed 's|^\./||' | sort) >"$shots/installed-files-after"
+cmp -s "$shots/installed-files" "$shots/installed-files-after" ||
+    fail "with the game running, the files changed: $(diff "$shots/installed-files" "$shots/installed-files-after" | tr '\n' ' ')"
+[ -f "$entry/Шашки.lnk" ] || fail "with the game running, the Start menu entry went"
+wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "with the game running, the uninstall entry went"
+kill -0 "$app" 2>/dev/null || fail "the game ended while the installer ran"
+
+# Uninstalled through its pages with the game running: once asked to, it names the running game
+# and waits; the game is closed, «Повтор» goes on, and it removes everything.
+uninstaller=other
+has_uninstaller() { program_window "$1" "$uninstaller" >/dev/null; }
+wine "$installed/Uninstall.exe" &
+wait_for 30 "the uninstaller's window did not appear" has_uninstaller main
+shot uninstall-confirm
+xdotool windowactivate --sync "$(program_window main "$uninstaller")" key Return
+wait_for 15 "the uninstaller did not ask to close the running game" has_uninstaller dialog
+shot uninstall-game-running
+(cd "$installed" && find . -type f | sed 's|^\./||' | sort) >"$shots/installed-files-asked"
+cmp -s "$shots/installed-files" "$shots/installed-files-asked" ||
+    fail "the uninstaller removed files before it asked to close the game"
+# An inactive window's menu titles are grey; the user comes back to the game to close it.
+xdotool windowactivate --sync "$window"
 exit_program
+xdotool windowactivate --sync "$(program_window dialog "$uninstaller")" key Return
+
+# The uninstaller's copy removes the files, the Start menu entry and the registry keys in turn:
+# each is awaited, then its last page is closed.
+gone_folder() {
+    [ ! -e "$installed" ] || { seen=$(find "$installed" | head -5 | tr '\n' ' '); false; }
+}
+gone_entry() { [ ! -e "$entry" ]; }
+gone_key() { ! wine reg query "$1" >/dev/null 2>&1; }
+wait_for 30 "the uninstaller left files" gone_folder
+wait_for 30 "the uninstaller left the Start menu entry" gone_entry
+wait_for 30 "the uninstaller left its registry entry" gone_key "$uninstall_key"
+wait_for 30 "the uninstaller left the maker's registry key" gone_key 'HKLM\Software\Movrani Soft'
+shot uninstalled
+xdotool windowactivate --sync "$(program_window main "$uninstaller")" key Return
+no_uninstaller() { ! has_uninstaller main; }
+wait_for 15 "the uninstaller's window stayed open" no_uninstaller
 
 # The same position natively, on the same screen: the same board, pixel for pixel.
 if [ -x "$native" ]; then
@@ -136,19 +215,7 @@ else
     compared="no native program given, so the boards were not compared"
 fi
 
-# The uninstaller copies itself away and returns at once, then removes the files, the Start
-# menu entry and the registry keys in turn: each is awaited.
-wine "$installed/Uninstall.exe" /S
-gone_folder() {
-    [ ! -e "$installed" ] || { seen=$(find "$installed" | head -5 | tr '\n' ' '); false; }
-}
-gone_entry() { [ ! -e "$entry" ]; }
-gone_key() { ! wine reg query "$1" >/dev/null 2>&1; }
-wait_for 30 "the uninstaller left files" gone_folder
-wait_for 30 "the uninstaller left the Start menu entry" gone_entry
-wait_for 30 "the uninstaller left its registry entry" gone_key "$uninstall_key"
-wait_for 30 "the uninstaller left the maker's registry key" gone_key 'HKLM\Software\Movrani Soft'
-
 echo "PASS: installed silently, started from its folder, played by drag and clicks with a" \
-     "capture, showed About centred, opened its link through the shell, exited, uninstalled" \
+     "capture, showed About centred, opened its link through the shell, kept its files while" \
+     "installer and uninstaller met it running, exited when the uninstaller asked, uninstalled" \
      "without a trace; $compared; shots in $shots"
