@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Draughts.h"
+#include "VChessBoard.h"
 #include "ui_Main.h"
 
 #include <QMainWindow>
@@ -14,7 +15,7 @@
 
 class QDialog;
 class QTimer;
-class TVisualChessBoard;
+class TBoardAnnouncer;
 
 // The layout's controls (pnChessBoard, stTimer, miStartLocalGame...) are the form's members
 // under their layout names.
@@ -32,6 +33,7 @@ public:
     // The game state; all zero but VisualBoard, which the constructor makes, until the
     // first game starts.
     TVisualChessBoard* VisualBoard = nullptr; // owned by pnChessBoard
+    TBoardAnnouncer* Announcer = nullptr;     // owned by VisualBoard; says the game aloud
     int LocalColor = ColorWhite;              // the colour the mouse at this window may touch
     int CurrentColor = ColorWhite;            // the colour to move
     bool Selected = false;                    // (SelCol, SelRow) holds the selected piece
@@ -68,8 +70,10 @@ public:
     void ReleaseOnCell(int Col, int Row);
     void CursorOverCell(int Col, int Row);
 
-    // The board view's keys: Space or Enter on a cell, and the focus coming to the board.
+    // The board view's keys: Space or Enter on a cell, the keys that read the game, and the
+    // focus coming to the board.
     void BoardCellKey(int Col, int Row);
+    void BoardReadKey(TVisualChessBoard::TReadKey Key);
     void BoardEnter();
 
     void SelectDraught(int Col, int Row);

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Plays the real program by keys under Debian's own screen reader and checks what Orca says, as
+# its debug log records each utterance: where-am-I on g3 counts row 3; c3–d4 and whose turn is
+# next; a jump with the cell of the piece taken; Space on a piece that may not move while a
+# capture is due answered by the pieces that must take; the keys that read the last turn and the
+# position; the end of the game. Orca, speech-dispatcher (with espeak-ng, into a null sound
+# device) and the accessibility bus all run privately: a session bus of their own and an
+# XDG_RUNTIME_DIR of their own, so that parallel runs never share a socket.
+#   OrcaSpeaks.sh PROGRAM [SCREENSHOT-DIR]
+set -euo pipefail
+program=${1:?usage: OrcaSpeaks.sh PROGRAM [SCREENSHOT-DIR]}
+shots=${2:-$(mktemp -d)}
+
+# Everything the reader and its speech keep lives in a folder of this run: settings, sockets.
+# The session bus starts the accessibility bus with its own environment, so the folder is set
+# before the bus starts.
+if [ -z "${ORCA_SPEAKS_HOME:-}" ]; then
+    ORCA_SPEAKS_HOME=$(mktemp -d)
+    export ORCA_SPEAKS_HOME HOME=$ORCA_SPEAKS_HOME XDG_RUNTIME_DIR=$ORCA_SPEAKS_HOME/run \
+        XDG_CONFIG_HOME=$ORCA_SPEAKS_HOME/config XDG_DATA_HOME=$ORCA_SPEAKS_HOME/data \
+        XDG_CACHE_HOME=$ORCA_SPEAKS_HOME/cache GSETTINGS_BACKEND=memory
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    status=0
+    dbus-run-session -- "$0" "$program" "$shots" || status=$?
+    rm -rf "$ORCA_SPEAKS_HOME"
+    exit "$status"
+fi
+home=$ORCA_SPEAKS_HOME
+wm=openbox
+here=$(dirname "$0")
+source "$here/XDrive.sh"
+
+# The sound goes nowhere: ALSA's default device is the null one.
+echo 'pcm.!default { type null }' >"$home/.asoundrc"
+speechd=$home/speechd
+cp -r /etc/speech-dispatcher "$speechd"
+cat >>"$speechd/speechd.conf" <<'EOF'
+AudioOutputMethod "alsa"
+DefaultModule espeak-ng
+DefaultLanguage "ru"
+EOF
+log=$shots/orca-debug.txt
+rm -f "$log"
+
+speaker=
+reader=
+stop_helpers() {
+    [ -n "$reader" ] && kill "$reader" 2>/dev/null
+    [ -n "$speaker" ] && kill "$speaker" 2>/dev/null
+}
+
+# The accessibility bus is running and says a screen reader is on, as a desktop sets it, before
+# the program looks for it.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
+    variant:boolean:true >/dev/null
+start_x 1280x1024
+trap 'stop_helpers; [ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+
+speech-dispatcher -s -t 0 -C "$speechd" -L "$home" >/dev/null 2>&1 &
+speaker=$!
+speaking() { [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ]; }
+wait_for 20 "speech-dispatcher did not open its socket" speaking
+# Orca writes its debug file in blocks, so the last words would wait for the next block: the
+# file is opened line by line instead.
+/usr/bin/python3 -c '
+import builtins, runpy, sys
+log, real = sys.argv[-1], builtins.open
+builtins.open = lambda f, *a, **k: real(f, "w", buffering=1) if f == log else real(f, *a, **k)
+sys.argv = ["orca"] + sys.argv[1:]
+runpy.run_path("/usr/bin/orca", run_name="__main__")' -u "$home/orca" --debug-file "$log" >/dev/null 2>&1 &
+reader=$!
+# Orca says its welcome once it listens to the desktop.
+said() { grep -a -F "SPEECH OUTPUT: '" "$log" 2>/dev/null | sed -e "s/.*SPEECH OUTPUT: '//" -e "s/'\$//"; }
+greeted() { [ -n "$(said)" ]; }
+wait_for 60 "Orca did not start speaking" greeted
+
+# The server's keymap has no Cyrillic letters. xdotool would lend one of its free keys for the
+# moment of the press, and a busy program can read the press after the key has been given back:
+# the keys stay the program's from its start instead.
+read -r key_i key_pe < <(xmodmap -pke | awk 'NF == 3 { last = prev; prev = $2 } END { print last, prev }')
+xmodmap -e "keycode $key_i = Cyrillic_i Cyrillic_I" -e "keycode $key_pe = Cyrillic_pe Cyrillic_PE"
+start_program "$program"
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+wait_for 10 "the program's window did not take the input focus" has_focus
+
+# mark: the log so far; since: what has been spoken after the last mark
+mark() { mark=$(said | wc -l); }
+since() { said | tail -n +"$((mark + 1))"; }
+# hear TEXT: waits until Orca has spoken TEXT (a part of one utterance) since the mark
+hear() {
+    local text=$1
+    heard() { since | grep -F -- "$text" >/dev/null; }
+    wait_for 30 "Orca did not say «$text»; it said: $(since | tr '\n' '|')" heard
+}
+# The keyboard's cursor, as the script walks it: to COL ROW sends the arrows.
+col=0 row=0
+to() {
+    local keys=()
+    while [ "$col" -lt "$1" ]; do keys+=(Right); col=$((col + 1)); done
+    while [ "$col" -gt "$1" ]; do keys+=(Left); col=$((col - 1)); done
+    while [ "$row" -lt "$2" ]; do keys+=(Up); row=$((row + 1)); done
+    while [ "$row" -gt "$2" ]; do keys+=(Down); row=$((row - 1)); done
+    [ ${#keys[@]} -eq 0 ] || xdotool key --delay 60 "${keys[@]}"
+}
+# play COL ROW: Space on a cell
+play() {
+    to "$1" "$2"
+    mark
+    xdotool key space
+}
+
+# Ctrl+N starts a game, Tab twice passes the names and lands on g3; where-am-I counts its row
+# as the name does.
+xdotool key ctrl+n
+expect_piece 6 3 white
+mark
+xdotool key Tab Tab
+col=2 row=3
+hear "g3, белая шашка"
+mark
+xdotool key KP_Enter
+hear "row 3 of 8"
+shot start
+
+# c3: selected, with its moves; d4: the move, and black's turn.
+play 6 3
+hear "c3 выбрана, ходы: b4, d4"
+play 5 4
+hear "c3–d4"
+hear "ходят черные"
+expect_piece 5 4 white
+
+# f6–e5 offers white a capture: d4 takes e5 and lands on f6.
+play 3 6
+hear "f6 выбрана"
+play 4 5
+hear "f6–e5"
+hear "ходят белые, нужно бить: d4"
+play 5 4
+play 3 6
+hear "d4:f6, e5 побита"
+hear "ходят черные, нужно бить: e7, g7"
+
+# b6 may not move while black must take: Space on it names the pieces that must.
+play 7 6
+hear "нужно бить: e7, g7"
+# The last turn and the whole position, read by their keys.
+mark
+xdotool key l
+hear "последний ход: d4:f6, e5 побита"
+mark
+xdotool key p
+hear "белые шашки: a1, c1, e1, g1, b2, d2, f2, h2, a3, e3, g3, f6"
+hear "черные шашки: b6, d6, h6, a7, c7, e7, g7, b8, d8, f8, h8"
+shot refused
+
+# The end: «Прервать игру» from the game menu ends the game with its box, which Orca reads
+# (the Qt tests check the winner's words, which need a whole game).
+# Qt holds each key until the reader has seen it, and a slow answer can let Alt's release
+# overtake the letter: Alt stays down until the menu is open.
+mark
+xdotool keydown alt
+sleep 0.3
+xdotool key Cyrillic_i
+hear "Начать игру"
+xdotool keyup alt
+xdotool key Cyrillic_pe
+hear "Игра закончена"
+shot end
+xdotool key Return
+wait_for 10 "the box did not close" has_focus
+
+# One announcement for each event, and the clock never speaks on its own.
+mark=0
+doubled=$(since | grep '^notification' | uniq -d)
+[ -z "$doubled" ] || fail "Orca said an announcement twice in a row: $doubled"
+! since | grep -E '[0-9]+:[0-9]{2}:[0-9]{2}' >/dev/null ||
+    fail "Orca read the clock: $(since | grep -E '[0-9]+:[0-9]{2}:[0-9]{2}' | head -1)"
+
+xdotool key ctrl+q
+wait_for 10 "the program is still running after Ctrl+Q" program_ended
+wait "$app" || fail "the program exited with status $?"
+app=
+echo "PASS: Orca said the moves, the jump, the refusal, the turns and the reading keys; log in $log"
