@@ -157,6 +157,18 @@ hear "белые шашки: a1, c1, e1, g1, b2, d2, f2, h2, a3, e3, g3, f6"
 hear "черные шашки: b6, d6, h6, a7, c7, e7, g7, b8, d8, f8, h8"
 shot refused
 
+# About names the program; Shift+Tab walks back from the e-mail link to the site's.
+mark
+xdotool key F1
+hear "Zarvel (Шашки)"
+xdotool key --delay 100 Tab Tab Tab
+hear "e-mail:"
+mark
+xdotool key shift+Tab
+hear "movrani.example/zarvel link"
+xdotool key Escape
+wait_for 10 "About did not close" has_focus
+
 # The end: «Прервать игру» from the game menu ends the game with its box, which Orca reads
 # (the Qt tests check the winner's words, which need a whole game).
 # Qt holds each key until the reader has seen it, and a slow answer can let Alt's release
