@@ -1071,7 +1071,8 @@ protected:
     }
     // A key pressed on the board as the keyboard reports it, a Cyrillic letter too.
     void BoardKey(int K, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
-        QKeyEvent Press(QEvent::KeyPress, K, Modifiers, QString(QChar(K)).toLower());
+        const QString Text = K < Qt::Key_Escape ? QString(QChar(char16_t(K))).toLower() : QString();
+        QKeyEvent Press(QEvent::KeyPress, K, Modifiers, Text);
         QApplication::sendEvent(&View(), &Press);
     }
     std::vector<std::string> Told;
