@@ -194,7 +194,13 @@ void TBoardAnnouncer::Step(const TChessBoard& Board, TBoardPos From, TBoardPos T
     const QString Text =
         StepText(From, To, Taken, !WasKing && Piece && Piece->King() == DraughtKing);
     FLastTurn = std::exchange(FTurnSaid, false) ? Text : FLastTurn + QStringLiteral(". ") + Text;
-    Say(Text);
+    // A capture that goes on says where the piece may land next.
+    TPosList Moves, Landings, Captured;
+    if (Taken)
+        Board.FindMoves(To.Col, To.Row, Moves, Landings, Captured);
+    Say(Landings && !Landings->Empty()
+            ? Text + QStringLiteral(", бить дальше: ") + CellList(Sorted(Landings))
+            : Text);
 }
 
 void TBoardAnnouncer::Turn(const TChessBoard& Board, int Color) {

@@ -46,7 +46,8 @@ public:
     // Everything said in one go of the event loop is spoken as one announcement, in order, with
     // whose turn it is last; nothing is made or sent while no screen reader listens.
     void Say(const QString& Text);
-    // A move or one jump of a capture, also kept for the key that repeats the last turn.
+    // A move or one jump of a capture, also kept for the key that repeats the last turn; a jump
+    // after which the piece must jump again says where it may land.
     void Step(const TChessBoard& Board, TBoardPos From, TBoardPos To,
               std::optional<TBoardPos> Taken, bool WasKing);
     void Turn(const TChessBoard& Board, int Color);

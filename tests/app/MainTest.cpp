@@ -1154,9 +1154,9 @@ TEST_F(Accessible, CursorSelectionMarksAndMovesReachTheClients) {
                                  Event(QAccessible::NameChanged, "b4, пусто")}));
 }
 
-// A jump names the cell of the piece it took, a king's from afar too; the turn that follows
-// names the pieces that must take; a man that reaches the far row is crowned; the end names the
-// winner as the box does, with no turn after it, before the first box.
+// A jump names the cell of the piece it took, a king's from afar too, and where a capture that
+// goes on may land next; a man that reaches the far row is crowned; the end names the winner as
+// the box does, with no turn after it, before the first box; the last turn is both jumps.
 TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
     Start("w21 b32 b54 b87");
     TabToBoard();
@@ -1165,7 +1165,7 @@ TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
     EXPECT_EQ(Spoken(), std::vector<std::string>{"g1 выбрана, взятие: e3"});
     EXPECT_EQ(Name(4, 3), "e3, пусто, взятие");
     KeyOn(4, 3);
-    EXPECT_EQ(Spoken(), std::vector<std::string>{"g1:e3, f2 побита"});
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"g1:e3, f2 побита, бить дальше: c5"});
     Board().RemoveDraught(8, 7); // the next jump takes black's last piece
     std::vector<std::string> SaidAtTheBox;
     Form.MessageBox = [&](const QString&, const QString&) {
@@ -1176,6 +1176,7 @@ TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
     EXPECT_EQ(SaidAtTheBox,
               std::vector<std::string>{"e3:c5, d4 побита. Победила команда \"Белых\""});
     EXPECT_EQ(Spoken(), SaidAtTheBox);
+    EXPECT_EQ(Form.Announcer->LastTurn(), QString("g1:e3, f2 побита. e3:c5, d4 побита"));
 
     Start("W81 b54 b12");
     TabToBoard();
