@@ -4,15 +4,15 @@
 # alone, Ctrl+N starts a game, Tab brings the focus onto a board cell, arrows and Space play
 # c3–d4 ((6, 3) → (5, 4)) and the screen shows it; the board is a table of 64 cells named by
 # coordinate and contents, the piece's cell selected (and so named) after the first Space; the turn box and the
-# clock are labelled, and the clock keeps quiet while it ticks; Ctrl+Q ends the program.
-#   dbus-run-session -- KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]
+# clock are labelled, and the clock keeps quiet while it ticks; Ctrl+Q ends the program. It runs in a session of its own.
+#   KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]
 set -euo pipefail
-program=${1:?usage: dbus-run-session -- KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]}
+program=${1:?usage: KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]}
 shots=${2:-$(mktemp -d)}
 wm=openbox
 here=$(dirname "$0")
 source "$here/XDrive.sh"
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus: run this under dbus-run-session"
+private_session "$0" "$program" "$shots"
 reader() { "${PYTHON:-/usr/bin/python3}" "$here/atspi_board.py" "$app" "$@"; }
 # expect WHAT COMMAND...: waits until COMMAND prints WHAT among its lines
 expect() {

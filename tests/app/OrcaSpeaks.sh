@@ -3,33 +3,19 @@
 # its debug log records each utterance: where-am-I on g3 counts row 3; c3–d4 and whose turn is
 # next; a jump with the cell of the piece taken; Space on a piece that may not move while a
 # capture is due answered by the pieces that must take; the keys that read the last turn and the
-# position; the end of the game. Orca, speech-dispatcher (with espeak-ng, into a null sound
-# device) and the accessibility bus all run privately: a session bus of their own and an
-# XDG_RUNTIME_DIR of their own, so that parallel runs never share a socket.
+# position; About's name for the program and Shift+Tab between its links; the end of the game.
+# Orca, speech-dispatcher (with espeak-ng, into a null sound device) and the accessibility bus
+# all run in a session of the script's own (private_session), so that parallel runs never share
+# a socket.
 #   OrcaSpeaks.sh PROGRAM [SCREENSHOT-DIR]
 set -euo pipefail
 program=${1:?usage: OrcaSpeaks.sh PROGRAM [SCREENSHOT-DIR]}
 shots=${2:-$(mktemp -d)}
-
-# Everything the reader and its speech keep lives in a folder of this run: settings, sockets.
-# The session bus starts the accessibility bus with its own environment, so the folder is set
-# before the bus starts.
-if [ -z "${ORCA_SPEAKS_HOME:-}" ]; then
-    ORCA_SPEAKS_HOME=$(mktemp -d)
-    export ORCA_SPEAKS_HOME HOME=$ORCA_SPEAKS_HOME XDG_RUNTIME_DIR=$ORCA_SPEAKS_HOME/run \
-        XDG_CONFIG_HOME=$ORCA_SPEAKS_HOME/config XDG_DATA_HOME=$ORCA_SPEAKS_HOME/data \
-        XDG_CACHE_HOME=$ORCA_SPEAKS_HOME/cache GSETTINGS_BACKEND=memory
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-    status=0
-    dbus-run-session -- "$0" "$program" "$shots" || status=$?
-    rm -rf "$ORCA_SPEAKS_HOME"
-    exit "$status"
-fi
-home=$ORCA_SPEAKS_HOME
 wm=openbox
 here=$(dirname "$0")
 source "$here/XDrive.sh"
+private_session "$0" "$program" "$shots"
+home=$PRIVATE_SESSION_HOME
 
 # The sound goes nowhere: ALSA's default device is the null one.
 echo 'pcm.!default { type null }' >"$home/.asoundrc"
