@@ -29,12 +29,6 @@ EOF
 log=$shots/orca-debug.txt
 rm -f "$log"
 
-speaker=
-reader=
-stop_helpers() {
-    [ -n "$reader" ] && kill "$reader" 2>/dev/null
-    [ -n "$speaker" ] && kill "$speaker" 2>/dev/null
-}
 
 # The accessibility bus is running and says a screen reader is on, as a desktop sets it, before
 # the program looks for it.
@@ -43,21 +37,24 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
     variant:boolean:true >/dev/null
 start_x 1280x1024
-trap 'stop_helpers; [ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
 
 speech-dispatcher -s -t 0 -C "$speechd" -L "$home" >/dev/null 2>&1 &
-speaker=$!
+stop_first+=($!)
 speaking() { [ -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ]; }
 wait_for 20 "speech-dispatcher did not open its socket" speaking
-# Orca writes its debug file in blocks, so the last words would wait for the next block: the
-# file is opened line by line instead.
+# Debian's orca, with two changes to how it starts: it writes its debug file in blocks, so the
+# last words would wait for the next block, and the file is opened line by line instead; it
+# refuses to start beside another Orca of the same user, as a parallel run's is, though this one
+# has a session of its own.
 /usr/bin/python3 -c '
 import builtins, runpy, sys
 log, real = sys.argv[-1], builtins.open
 builtins.open = lambda f, *a, **k: real(f, "w", buffering=1) if f == log else real(f, *a, **k)
 sys.argv = ["orca"] + sys.argv[1:]
-runpy.run_path("/usr/bin/orca", run_name="__main__")' -u "$home/orca" --debug-file "$log" >/dev/null 2>&1 &
-reader=$!
+orca = runpy.run_path("/usr/bin/orca", run_name="orca_launcher")
+orca["main"].__globals__["otherOrcas"] = lambda: []
+sys.exit(orca["main"]())' -u "$home/orca" --debug-file "$log" >/dev/null 2>&1 &
+stop_first=($! "${stop_first[@]}")
 # Orca says its welcome once it listens to the desktop.
 said() { grep -a -F "SPEECH OUTPUT: '" "$log" 2>/dev/null | sed -e "s/.*SPEECH OUTPUT: '//" -e "s/'\$//"; }
 greeted() { [ -n "$(said)" ]; }

@@ -73,6 +73,17 @@ private_session() {
 
 # --- The X server and the window manager -----------------------------------------------------
 
+# Ends what the script started: the helpers it lists in stop_first (a screen reader, its speech),
+# the program, the window manager, the X server last. A process that has gone already is no
+# failure, which under set -e would end the trap before the X server.
+stop_first=()
+stop_started() {
+    local pid
+    for pid in ${stop_first[@]+"${stop_first[@]}"} "${app:-}" "${wmpid:-}" "${xvfb:-}"; do
+        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+    done
+}
+
 # start_x WxH: a private X server; others may start theirs at the same time, so it picks its own
 # display number.
 start_x() {
@@ -84,7 +95,7 @@ start_x() {
     xvfb=$!
     app=
     wmpid=
-    trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+    trap stop_started EXIT
     wait_for 10 "the X server did not start" test -s "$numberfile"
     export DISPLAY=:$(head -1 "$numberfile")
     rm -f "$numberfile"
