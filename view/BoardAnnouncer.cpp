@@ -33,9 +33,7 @@ QString At(TBoardPos Cell) {
 // What Orca reads when it shows: its name, after the word for a notification.
 class TNotificationAccessible : public QAccessibleInterface {
 public:
-    explicit TNotificationAccessible(QWidget* Window) : FWindow(Window) {}
-
-    QString Text;
+    TNotificationAccessible(QWidget* Window, const QString& Text) : FWindow(Window), Text(Text) {}
 
     bool isValid() const override { return FWindow; }
     QObject* object() const override { return nullptr; }
@@ -57,7 +55,11 @@ public:
 
 private:
     QPointer<QWidget> FWindow;
+    const QString Text;
 };
+
+// Notifications kept for a reader that is still behind with its events.
+constexpr std::size_t KeptNotifications = 16;
 
 } // namespace
 
@@ -169,8 +171,8 @@ std::optional<TBoardPos> NextMovablePiece(TChessBoard& Board, int Color, TBoardP
 TBoardAnnouncer::TBoardAnnouncer(TVisualChessBoard* View) : QObject(View), FView(View) {}
 
 TBoardAnnouncer::~TBoardAnnouncer() {
-    if (NotificationId)
-        QAccessible::deleteAccessibleInterface(NotificationId);
+    for (QAccessible::Id Id : Notifications)
+        QAccessible::deleteAccessibleInterface(Id);
 }
 
 bool TBoardAnnouncer::Listening() const {
@@ -238,13 +240,16 @@ void TBoardAnnouncer::Flush() {
         Spoken(Text);
         return;
     }
-    if (!NotificationId)
-        NotificationId =
-            QAccessible::registerAccessibleInterface(new TNotificationAccessible(FView->window()));
-    auto* Notification =
-        static_cast<TNotificationAccessible*>(QAccessible::accessibleInterface(NotificationId));
-    Notification->Text = Text;
-    // Orca speaks a notification each time it is shown; the picture has nothing to show.
-    QAccessibleEvent Shown(Notification, QAccessible::ObjectShow);
+    // Orca speaks a notification each time it is shown, reading its name when it comes to the
+    // event: each announcement is a notification of its own, so that a reader that is behind
+    // still reads each one's own words. The picture has nothing to show.
+    Notifications.push_back(QAccessible::registerAccessibleInterface(
+        new TNotificationAccessible(FView->window(), Text)));
+    if (Notifications.size() > KeptNotifications) {
+        QAccessible::deleteAccessibleInterface(Notifications.front());
+        Notifications.pop_front();
+    }
+    QAccessibleEvent Shown(QAccessible::accessibleInterface(Notifications.back()),
+                           QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&Shown);
 }

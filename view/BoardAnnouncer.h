@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -69,7 +70,7 @@ private:
     void Flush();
 
     TVisualChessBoard* const FView;
-    QAccessible::Id NotificationId = 0; // kept by Qt's registry
+    std::deque<QAccessible::Id> Notifications; // the last ones said, kept by Qt's registry
     QStringList FParts;
     QString FTurn;
     QString FLastTurn;

@@ -3,7 +3,8 @@
 # its debug log records each utterance: where-am-I on g3 counts row 3; c3–d4 and whose turn is
 # next; a jump with the cell of the piece taken; Space on a piece that may not move while a
 # capture is due answered by the pieces that must take; the keys that read the last turn and the
-# position; About's name for the program and Shift+Tab between its links; the end of the game.
+# position; About's name for the program and Shift+Tab between its links; a game broken off;
+# a whole game won by white in 19 plies, a capture going on and the winner spoken.
 # Orca, speech-dispatcher (with espeak-ng, into a null sound device) and the accessibility bus
 # all run in a session of the script's own (private_session), so that parallel runs never share
 # a socket.
@@ -75,8 +76,11 @@ since() { said | tail -n +"$((mark + 1))"; }
 # hear TEXT: waits until Orca has spoken TEXT (a part of one utterance) since the mark
 hear() {
     local text=$1
-    heard() { since | grep -F -- "$text" >/dev/null; }
-    wait_for 30 "Orca did not say «$text»; it said: $(since | tr '\n' '|')" heard
+    heard() {
+        seen=$(since | tr '\n' '|')
+        since | grep -F -- "$text" >/dev/null
+    }
+    wait_for 30 "Orca did not say «$text»" heard
 }
 # The keyboard's cursor, as the script walks it: to COL ROW sends the arrows.
 col=0 row=0
@@ -88,6 +92,8 @@ to() {
     while [ "$row" -gt "$2" ]; do keys+=(Down); row=$((row - 1)); done
     [ ${#keys[@]} -eq 0 ] || xdotool key --delay 60 "${keys[@]}"
 }
+# notation COLROW: the cell's name in the books' notation, as the program names it
+notation() { printf "\\$(printf %o $((97 + 8 - ${1:0:1})))${1:1:1}"; }
 # play COL ROW: Space on a cell
 play() {
     to "$1" "$2"
@@ -152,8 +158,7 @@ hear "movrani.example/zarvel link"
 xdotool key Escape
 wait_for 10 "About did not close" has_focus
 
-# The end: «Прервать игру» from the game menu ends the game with its box, which Orca reads
-# (the Qt tests check the winner's words, which need a whole game).
+# «Прервать игру» from the game menu ends the game with its box, which Orca reads.
 # Qt holds each key until the reader has seen it, and a slow answer can let Alt's release
 # overtake the letter: Alt stays down until the menu is open.
 mark
@@ -164,9 +169,44 @@ hear "Начать игру"
 xdotool keyup alt
 xdotool key Cyrillic_pe
 hear "Игра закончена"
-shot end
 xdotool key Return
 wait_for 10 "the box did not close" has_focus
+
+# A new game, won by white in 19 plies: each turn is spoken with the next side's turn, a capture
+# that goes on with where it may land, and the last one with the winner, as the box says it,
+# before the boxes. The turns are COL ROW pairs joined by - for a move or x for the landings of a
+# capture.
+game="83-74 36-25 74-85 56-65 63-54 67-56 85x67x45 58-67 54x76x58x36x14 87-76 23-34 38-47 14x58x85
+      16-25 34x16x38 78-67 85x58 18-27 38x16"
+mark
+xdotool key ctrl+n
+hear "ходят белые"
+xdotool key Tab Tab
+col=2 row=3
+ply=0
+for turn in $game; do
+    ply=$((ply + 1))
+    cells=(${turn//[-x]/ })
+    for i in "${!cells[@]}"; do
+        play "${cells[$i]:0:1}" "${cells[$i]:1:1}"
+        if [ "$i" -gt 0 ] && [ "$i" -lt $((${#cells[@]} - 1)) ]; then
+            hear "бить дальше: $(notation "${cells[$((i + 1))]}")"
+        fi
+    done
+    if [ "$ply" -eq 19 ]; then
+        hear "f8:h6, g7 побита. Победила команда"
+    elif [ $((ply % 2)) -eq 1 ]; then
+        hear "ходят черные"
+    else
+        hear "ходят белые"
+    fi
+done
+hear "Игра закончена"
+xdotool key Return
+hear "Победили Белые!"
+shot won
+xdotool key Return
+wait_for 10 "the boxes did not close" has_focus
 
 # One announcement for each event, and the clock never speaks on its own.
 mark=0
@@ -179,4 +219,4 @@ xdotool key ctrl+q
 wait_for 10 "the program is still running after Ctrl+Q" program_ended
 wait "$app" || fail "the program exited with status $?"
 app=
-echo "PASS: Orca said the moves, the jump, the refusal, the turns and the reading keys; log in $log"
+echo "PASS: Orca said the moves, the jumps, the refusal, the turns, the reading keys, About and the winner; log in $log"
