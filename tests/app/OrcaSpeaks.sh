@@ -90,7 +90,7 @@ to() {
     while [ "$col" -gt "$1" ]; do keys+=(Left); col=$((col - 1)); done
     while [ "$row" -lt "$2" ]; do keys+=(Up); row=$((row + 1)); done
     while [ "$row" -gt "$2" ]; do keys+=(Down); row=$((row - 1)); done
-    [ ${#keys[@]} -eq 0 ] || xdotool key --delay 60 "${keys[@]}"
+    [ ${#keys[@]} -eq 0 ] || xdotool key --delay 30 "${keys[@]}"
 }
 # notation COLROW: the cell's name in the books' notation, as the program names it
 notation() { printf "\\$(printf %o $((97 + 8 - ${1:0:1})))${1:1:1}"; }
