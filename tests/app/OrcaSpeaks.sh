@@ -30,7 +30,6 @@ EOF
 log=$shots/orca-debug.txt
 rm -f "$log"
 
-
 # The accessibility bus is running and says a screen reader is on, as a desktop sets it, before
 # the program looks for it.
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
