@@ -41,6 +41,9 @@ TfmAbout::TfmAbout(QWidget* Owner)
         L->setFocusPolicy(Qt::TabFocus);
     }
     FitLabels();
+    // A screen reader's summary of the window skips labels of fewer than three words, the
+    // program's name among them: the window's description carries it.
+    setAccessibleDescription(lbTitle->text());
 
     connect(bbOk, &QPushButton::clicked, this, &TfmAbout::bbOkClick);
     connect(lbSite, &QLabel::linkActivated, this, &TfmAbout::lbSiteClick);

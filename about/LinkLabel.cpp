@@ -61,7 +61,14 @@ void TLinkLabel::Activate() {
 void TLinkLabel::focusInEvent(QFocusEvent* Event) {
     QLabel::focusInEvent(Event);
     if (Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason)
-        focusNextPrevChild(Event->reason() == Qt::TabFocusReason);
+        QLabel::focusNextPrevChild(Event->reason() == Qt::TabFocusReason);
+}
+
+// Tab and Shift+Tab leave the label's one link for the next control: going back, QLabel's text
+// control would look for a link before the one with the focus, find that very link and keep
+// the focus.
+bool TLinkLabel::focusNextPrevChild(bool Next) {
+    return QWidget::focusNextPrevChild(Next);
 }
 
 // Enter opens the link through the label's own text control; Space as on a button.

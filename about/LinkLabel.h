@@ -16,5 +16,6 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* Event) override;
+    bool focusNextPrevChild(bool Next) override;
     void keyPressEvent(QKeyEvent* Event) override;
 };

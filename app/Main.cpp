@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "BoardAccessible.h"
+#include "BoardAnnouncer.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
 #include "NetworkGame.h"
@@ -183,6 +184,8 @@ void TfmCheckers::FormCreate() {
     connect(VisualBoard, &TVisualChessBoard::OnMouseUp, this, &TfmCheckers::BoardMouseUp);
     connect(VisualBoard, &TVisualChessBoard::OnEnter, this, &TfmCheckers::BoardEnter);
     connect(VisualBoard, &TVisualChessBoard::OnCellKey, this, &TfmCheckers::BoardCellKey);
+    connect(VisualBoard, &TVisualChessBoard::OnReadKey, this, &TfmCheckers::BoardReadKey);
+    Announcer = new TBoardAnnouncer(VisualBoard);
     setTabOrder(lbedWhiteName, VisualBoard); // the board comes after the names
     // Placed and drawn at the panel's size, so that its surface is made at the board's size.
     FormResize();
@@ -302,6 +305,7 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
     InCapture = false;
     VisualBoard->Board->NewGame();
     VisualBoard->Refresh();
+    Announcer->Reset();
     pnChessBoard->setEnabled(true);
     Timer1->start();
     NextTurn();
@@ -334,6 +338,7 @@ void TfmCheckers::NextTurn() {
     stCurrentPlayer->setText(CurrentColor == ColorWhite ? QStringLiteral("Белые")
                                                         : QStringLiteral("Черные"));
     pnChessBoard->setEnabled(LocalColor == CurrentColor);
+    Announcer->Turn(*VisualBoard->Board, CurrentColor);
 }
 
 bool TfmCheckers::IsOwnPiece(int Col, int Row) const {
@@ -420,9 +425,9 @@ void TfmCheckers::ReleaseOnCell(int Col, int Row) {
     if (!Landings->Empty()) {
         CaptureTo(Col, Row, Landings, Captured); // a piece that can capture must
     } else if (IndexOfPos(Col, Row, Moves) >= 0) {
+        const bool WasKing = Board.GetDraught(SelCol, SelRow)->King() == DraughtKing;
         Board.MoveDraught(SelCol, SelRow, Col, Row);
-        VisualBoard->Announce(CellNotation(SelCol, SelRow) + QStringLiteral("–") +
-                              CellNotation(Col, Row));
+        Announcer->Step(Board, {SelCol, SelRow}, {Col, Row}, std::nullopt, WasKing);
         TurnHere = {{SelCol, SelRow}, {{Col, Row}}, false};
         Selected = false;
         VisualBoard->Refresh();
@@ -435,11 +440,51 @@ void TfmCheckers::ReleaseOnCell(int Col, int Row) {
 }
 
 // The keys act as the left button pressed and let go on the cell; the release reaches the game
-// only while the board takes input, as the mouse's would.
+// only while the board takes input, as the mouse's would. A key that moves nothing says what it
+// selected, or why it did nothing.
 void TfmCheckers::BoardCellKey(int Col, int Row) {
+    const int Steps = Announcer->Steps();
     PressOnCell(Col, Row);
     if (pnChessBoard->isEnabled())
         ReleaseOnCell(Col, Row);
+    if (Announcer->Steps() != Steps)
+        return;
+    const TChessBoard& Board = *VisualBoard->Board;
+    if (Selected && !InCapture && SelCol == Col && SelRow == Row)
+        Announcer->Say(SelectionText(Board, Col, Row));
+    else
+        Announcer->Say(RefusalText(
+            Board, LocalColor, Selected ? std::optional<TBoardPos>({SelCol, SelRow}) : std::nullopt,
+            InCapture, Col, Row));
+}
+
+void TfmCheckers::BoardReadKey(TVisualChessBoard::TReadKey Key) {
+    TChessBoard& Board = *VisualBoard->Board;
+    using enum TVisualChessBoard::TReadKey;
+    switch (Key) {
+    case LastTurn:
+        Announcer->Say(Announcer->LastTurn().isEmpty()
+                           ? QStringLiteral("ходов еще не было")
+                           : QStringLiteral("последний ход: ") + Announcer->LastTurn());
+        break;
+    case TurnAndTime:
+        Announcer->Say(TurnText(Board, CurrentColor) + QStringLiteral(", время игры ") +
+                       stTimer->text());
+        break;
+    case Position:
+        Announcer->Say(PositionText(Board));
+        break;
+    case Turns:
+        Announcer->Say(TurnsText(Board, CurrentColor));
+        break;
+    case NextPiece:
+    case PreviousPiece:
+        if (const std::optional<TBoardPos> Cursor = VisualBoard->KeyCursor())
+            if (const std::optional<TBoardPos> To =
+                    NextMovablePiece(Board, CurrentColor, *Cursor, Key == NextPiece))
+                VisualBoard->SetKeyCursor(To->Col, To->Row);
+        break;
+    }
 }
 
 // The keyboard's cursor starts a game on a piece that can move, a capturing one while a
@@ -476,11 +521,10 @@ void TfmCheckers::CaptureTo(int Col, int Row, const TPosList& Landings, const TP
     if (Index >= 0) {
         // The jumped piece leaves at once, so the next jump of the sequence finds its cell empty.
         const TBoardPos Jumped = (*Captured)[Index];
+        const bool WasKing = Board.GetDraught(SelCol, SelRow)->King() == DraughtKing;
         Board.RemoveDraught(Jumped.Col, Jumped.Row);
         Board.MoveDraught(SelCol, SelRow, Col, Row); // a man promoted here jumps on as a king
-        VisualBoard->Announce(CellNotation(SelCol, SelRow) + QStringLiteral(":") +
-                              CellNotation(Col, Row) + QStringLiteral(", ") +
-                              CellNotation(Jumped.Col, Jumped.Row) + QStringLiteral(" побита"));
+        Announcer->Step(Board, {SelCol, SelRow}, {Col, Row}, Jumped, WasKing);
         if (!InCapture)
             TurnHere = {{SelCol, SelRow}, {}, true};
         TurnHere.Path.push_back({Col, Row});
@@ -520,7 +564,7 @@ int TfmCheckers::CheckGameOver() {
         const bool White = Outcome == ColorWhite;
         const QString Text = White ? QStringLiteral("Победила команда \"Белых\"")
                                    : QStringLiteral("Победила команда \"Черных\"");
-        VisualBoard->Announce(Text);
+        Announcer->End(Text);
         miCancelGameClick();
         MessageBox(Text,
                    White ? QStringLiteral("Победили Белые!") : QStringLiteral("Победили Черные!"));

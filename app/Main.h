@@ -6,6 +6,7 @@
 #include "ComputerGame.h"
 #include "Draughts.h"
 #include "Turns.h"
+#include "VChessBoard.h"
 #include "ui_Main.h"
 
 #include <QMainWindow>
@@ -17,8 +18,8 @@
 class QDialog;
 class QLineEdit;
 class QTimer;
+class TBoardAnnouncer;
 class TOpponent;
-class TVisualChessBoard;
 
 // The layout's controls (pnChessBoard, stTimer, miStartLocalGame...) are the form's members
 // under their layout names.
@@ -36,6 +37,7 @@ public:
     // The game state; all zero but VisualBoard, which the constructor makes, until the
     // first game starts.
     TVisualChessBoard* VisualBoard = nullptr; // owned by pnChessBoard
+    TBoardAnnouncer* Announcer = nullptr;     // owned by VisualBoard; says the game aloud
     int LocalColor = ColorWhite;              // the colour the mouse at this window may touch
     int CurrentColor = ColorWhite;            // the colour to move
     bool Selected = false;                    // (SelCol, SelRow) holds the selected piece
@@ -88,8 +90,10 @@ public:
     void ReleaseOnCell(int Col, int Row);
     void CursorOverCell(int Col, int Row);
 
-    // The board view's keys: Space or Enter on a cell, and the focus coming to the board.
+    // The board view's keys: Space or Enter on a cell, the keys that read the game, and the
+    // focus coming to the board.
     void BoardCellKey(int Col, int Row);
+    void BoardReadKey(TVisualChessBoard::TReadKey Key);
     void BoardEnter();
 
     void SelectDraught(int Col, int Row);

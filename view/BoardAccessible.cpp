@@ -43,11 +43,7 @@ public:
         const TBoardAccessible* Board = BoardOf(FView);
         if (!Board)
             return {};
-        if (Text == QAccessible::Name)
-            return Board->CellName(Col, Row);
-        if (Text == QAccessible::Description && IsCursor() && FView->AnnouncedAtCursor())
-            return FView->Announcement();
-        return {};
+        return Text == QAccessible::Name ? Board->CellName(Col, Row) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
 
@@ -84,8 +80,8 @@ public:
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return Col - 1; }
-    int rowIndex() const override { return 8 - Row; }
+    int columnIndex() const override { return 8 - Col; }
+    int rowIndex() const override { return Row - 1; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
@@ -155,11 +151,13 @@ TVisualChessBoard* TBoardAccessible::View() const {
 
 int TBoardAccessible::CellIndex(int Col, int Row) {
     assert(OnPlayingArea(Col, Row));
-    return (8 - Row) * 8 + (Col - 1);
+    return (Row - 1) * 8 + (8 - Col);
 }
 
 QString TBoardAccessible::CellName(int Col, int Row) const {
     QString Name = CellNotation(Col, Row);
+    if ((Col + Row) % 2 == 0)
+        return Name + QStringLiteral(", поле вне игры"); // no piece ever stands there
     if (const TDraught* Draught = std::as_const(*View()->Board).GetDraught(Col, Row)) {
         const bool White = Draught->Color() == ColorWhite;
         if (Draught->King() == DraughtKing)
@@ -169,6 +167,9 @@ QString TBoardAccessible::CellName(int Col, int Row) const {
     } else {
         Name += QStringLiteral(", пусто");
     }
+    if (const std::optional<TBoardPos> Selected = View()->SelectedCell();
+        Selected && Selected->Col == Col && Selected->Row == Row)
+        Name += QStringLiteral(", выбрана");
     switch (View()->MarkOn(Col, Row)) {
     case TVisualChessBoard::TMarkKind::Move:
         Name += QStringLiteral(", можно пойти");
@@ -191,8 +192,6 @@ void* TBoardAccessible::interface_cast(QAccessible::InterfaceType Type) {
 QString TBoardAccessible::text(QAccessible::Text Text) const {
     if (Text == QAccessible::Name && View()->accessibleName().isEmpty())
         return QStringLiteral("Доска");
-    if (Text == QAccessible::Description && View()->accessibleDescription().isEmpty())
-        return View()->Announcement();
     return QAccessibleWidget::text(Text);
 }
 
@@ -209,7 +208,7 @@ QAccessibleInterface* TBoardAccessible::child(int Index) const {
         return nullptr;
     if (!CellIds[Index])
         CellIds[Index] = QAccessible::registerAccessibleInterface(
-            new TCellAccessible(View(), Index % 8 + 1, 8 - Index / 8));
+            new TCellAccessible(View(), 8 - Index % 8, Index / 8 + 1));
     return QAccessible::accessibleInterface(CellIds[Index]);
 }
 
@@ -251,14 +250,14 @@ QList<QAccessibleInterface*> TBoardAccessible::selectedCells() const {
 }
 
 QString TBoardAccessible::columnDescription(int Column) const {
-    return Column >= 0 && Column < 8 ? QString(QChar(u'a' + (7 - Column))) : QString();
+    return Column >= 0 && Column < 8 ? QString(QChar(u'a' + Column)) : QString();
 }
 
 QString TBoardAccessible::rowDescription(int Row) const {
-    return Row >= 0 && Row < 8 ? QString::number(8 - Row) : QString();
+    return Row >= 0 && Row < 8 ? QString::number(Row + 1) : QString();
 }
 
-void TellBoardChanges(TVisualChessBoard& View, bool Announcing, bool FocusToCursor) {
+void TellBoardChanges(TVisualChessBoard& View, bool FocusToCursor) {
     TBoardAccessible* Board = BoardOf(&View);
     if (!Board)
         return;
@@ -280,13 +279,6 @@ void TellBoardChanges(TVisualChessBoard& View, bool Announcing, bool FocusToCurs
             }
         }
     const std::optional<TBoardPos> Cursor = View.KeyCursor();
-    if (Announcing) {
-        Tell(View, Board, QAccessible::DescriptionChanged);
-        // A screen reader speaks what changes on the object that has the focus.
-        if (Cursor && View.AnnouncedAtCursor())
-            Tell(View, Board->child(TBoardAccessible::CellIndex(Cursor->Col, Cursor->Row)),
-                 QAccessible::DescriptionChanged);
-    }
     if (FocusToCursor && Cursor)
         Tell(View, Board->child(TBoardAccessible::CellIndex(Cursor->Col, Cursor->Row)),
              QAccessible::Focus);

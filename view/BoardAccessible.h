@@ -18,17 +18,19 @@ QString CellNotation(int Col, int Row);
 void InstallBoardAccessible();
 
 // Tells the clients of the view what has changed since they were last told: cells named or
-// selected anew, an announcement, the focus on the cursor's cell.
-void TellBoardChanges(TVisualChessBoard& View, bool Announcing, bool FocusToCursor);
+// selected anew, the focus on the cursor's cell.
+void TellBoardChanges(TVisualChessBoard& View, bool FocusToCursor);
 
 class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TBoardAccessible(TVisualChessBoard* View);
     ~TBoardAccessible() override;
 
-    // The cell's name: its coordinate, what stands on it, what its mark offers.
+    // The cell's name: its coordinate, what stands on it, whether it is selected, what its mark
+    // offers.
     QString CellName(int Col, int Row) const;
-    // A table's children run row by row from the top, each row from the left.
+    // A table's children run as the books count: row 1 first, each row from a, so that a
+    // reader's row and column numbers are the cell's own.
     static int CellIndex(int Col, int Row);
 
     void* interface_cast(QAccessible::InterfaceType Type) override;
@@ -66,7 +68,7 @@ public:
     TVisualChessBoard* View() const;
 
 private:
-    friend void TellBoardChanges(TVisualChessBoard&, bool, bool);
+    friend void TellBoardChanges(TVisualChessBoard&, bool);
 
     // Cells are made when first asked for and kept by Qt's registry under these ids.
     mutable std::array<QAccessible::Id, 64> CellIds{};

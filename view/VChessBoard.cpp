@@ -353,7 +353,6 @@ void TVisualChessBoard::SetKeyCursor(int Col, int Row) {
         return;
     ShowFocusFrame(); // where it was
     FKeyCursor = TBoardPos{Col, Row};
-    FAnnouncedAtCursor = false;
     ShowFocusFrame();
     FFocusToTell = true;
     TellClients();
@@ -362,7 +361,6 @@ void TVisualChessBoard::SetKeyCursor(int Col, int Row) {
 void TVisualChessBoard::ClearKeyCursor() {
     ShowFocusFrame();
     FKeyCursor.reset();
-    FAnnouncedAtCursor = false;
 }
 
 void TVisualChessBoard::ShowFocusFrame() {
@@ -370,17 +368,9 @@ void TVisualChessBoard::ShowFocusFrame() {
         ShowAnew(GetCellRect(FKeyCursor->Col, FKeyCursor->Row));
 }
 
-void TVisualChessBoard::Announce(const QString& Text) {
-    FAnnouncement = FAnnouncing ? FAnnouncement + QStringLiteral(". ") + Text : Text;
-    FAnnouncing = true;
-    FAnnouncedAtCursor = true;
-    TellClients();
-}
-
 void TVisualChessBoard::TellClients() {
     if (!TellClient && !QAccessible::isActive()) {
-        // Nobody listens: each announcement stands alone, and nothing waits to be told.
-        FAnnouncing = false;
+        // Nobody listens: nothing waits to be told.
         FFocusToTell = false;
         return;
     }
@@ -389,19 +379,47 @@ void TVisualChessBoard::TellClients() {
     FTellPending = true;
     QTimer::singleShot(0, this, [this] {
         FTellPending = false;
-        const bool Announcing = std::exchange(FAnnouncing, false);
         const bool FocusToTell = std::exchange(FFocusToTell, false);
-        TellBoardChanges(*this, Announcing, FocusToTell && hasFocus());
+        TellBoardChanges(*this, FocusToTell && hasFocus());
     });
 }
 
-// Arrows move the cursor one cell and stop at the edge; Space and Enter act on its cell.
+// Arrows move the cursor one cell and stop at the edge; the keypad's 7, 9, 1 and 3, or Home,
+// Page Up, End and Page Down, one cell diagonally; Space and Enter act on its cell. Letters read
+// the game, each also as the letter on its key in the Russian layout.
 void TVisualChessBoard::keyPressEvent(QKeyEvent* Event) {
-    if (!FKeyCursor || (Event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    const Qt::KeyboardModifiers Modifiers = Event->modifiers() & ~Qt::KeypadModifier;
+    if (!FKeyCursor || (Modifiers & ~Qt::ShiftModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(Event);
+        return;
+    }
+    struct TReading {
+        int Latin;
+        char16_t Russian;
+        TReadKey Key;
+    };
+    static constexpr TReading Readings[] = {{Qt::Key_L, u'Д', TReadKey::LastTurn},
+                                            {Qt::Key_T, u'Е', TReadKey::TurnAndTime},
+                                            {Qt::Key_P, u'З', TReadKey::Position},
+                                            {Qt::Key_M, u'Ь', TReadKey::Turns},
+                                            {Qt::Key_N, u'Т', TReadKey::NextPiece}};
+    for (const TReading& R : Readings)
+        if (Event->key() == R.Latin || Event->key() == R.Russian) {
+            const bool Back = R.Key == TReadKey::NextPiece && Modifiers == Qt::ShiftModifier;
+            emit OnReadKey(Back ? TReadKey::PreviousPiece : R.Key);
+            return;
+        }
+    if (Modifiers != Qt::NoModifier) {
         QWidget::keyPressEvent(Event);
         return;
     }
     const int Col = FKeyCursor->Col, Row = FKeyCursor->Row;
+    const bool Keypad = Event->modifiers() & Qt::KeypadModifier;
+    // A diagonal step off the board stays put rather than sliding along the edge.
+    const auto Diagonal = [&](int DCol, int DRow) {
+        if (OnPlayingArea(Col + DCol, Row + DRow))
+            SetKeyCursor(Col + DCol, Row + DRow);
+    };
     switch (Event->key()) {
     case Qt::Key_Left:
         SetKeyCursor(std::max(Col - 1, 1), Row);
@@ -414,6 +432,29 @@ void TVisualChessBoard::keyPressEvent(QKeyEvent* Event) {
         break;
     case Qt::Key_Down:
         SetKeyCursor(Col, std::max(Row - 1, 1));
+        break;
+    case Qt::Key_Home:
+        Diagonal(-1, 1);
+        break;
+    case Qt::Key_PageUp:
+        Diagonal(1, 1);
+        break;
+    case Qt::Key_End:
+        Diagonal(-1, -1);
+        break;
+    case Qt::Key_PageDown:
+        Diagonal(1, -1);
+        break;
+    case Qt::Key_7:
+    case Qt::Key_9:
+    case Qt::Key_1:
+    case Qt::Key_3:
+        if (Keypad) {
+            const int Digit = Event->key() - Qt::Key_0;
+            Diagonal(Digit == 7 || Digit == 1 ? -1 : 1, Digit >= 7 ? 1 : -1);
+        } else {
+            QWidget::keyPressEvent(Event);
+        }
         break;
     case Qt::Key_Space:
     case Qt::Key_Return:

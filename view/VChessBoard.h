@@ -2,7 +2,7 @@
 // its pieces onto a retained surface, marks cells, and maps pixel points to cells. It reports
 // the mouse and the keys and decides nothing about the game. For the keyboard it keeps a cursor
 // on a cell, framed on the screen while the view has the focus; for accessibility clients it
-// remembers what it shows (marks, the selected piece) and the last announcement.
+// remembers what it shows (marks, the selected piece).
 #pragma once
 
 #include "Draughts.h"
@@ -65,12 +65,8 @@ public:
     void SetKeyCursor(int Col, int Row);
     void ClearKeyCursor();
 
-    // Says what has just happened to accessibility clients, through the board's description and
-    // the cursor's cell; announcements made in one go are read as one.
-    void Announce(const QString& Text);
-    const QString& Announcement() const { return FAnnouncement; }
-    // Whether the announcement was made since the cursor came to its cell.
-    bool AnnouncedAtCursor() const { return FAnnouncedAtCursor; }
+    // The keys that read the game aloud, or move the cursor to a piece that can move.
+    enum class TReadKey { LastTurn, TurnAndTime, Position, Turns, NextPiece, PreviousPiece };
 
     // Seam for the tests: what accessibility clients are told goes through TellClient when it
     // is set; otherwise to Qt, and only while a client listens.
@@ -84,6 +80,7 @@ signals:
     void OnEnter();
     // Space or Enter on the cursor's cell.
     void OnCellKey(int Col, int Row);
+    void OnReadKey(TVisualChessBoard::TReadKey Key);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -138,9 +135,6 @@ private:
     std::array<std::array<TMarkKind, 8>, 8> FMarks{}; // [Row - 1][Col - 1]
     std::optional<TBoardPos> FSelected;
     std::optional<TBoardPos> FKeyCursor;
-    QString FAnnouncement;
-    bool FAnnouncedAtCursor = false;
-    bool FAnnouncing = false;  // an announcement of this go is waiting to be told
     bool FFocusToTell = false; // the focus has come to the cursor's cell
     bool FTellPending = false;
     // Cells and marks drawn once by the very steps that draw them in place, per cell size and

@@ -384,6 +384,10 @@ const TKeyLink KeyLinkTable[] = {
      QStringLiteral("mailto:") + ContactEmail},
     {"EmailByBacktabAndSpace", {Qt::Key_Backtab}, "lbemail", Qt::Key_Space,
      QStringLiteral("mailto:") + ContactEmail},
+    {"SiteByBacktabsAndEnter", {Qt::Key_Backtab, Qt::Key_Backtab}, "lbSite", Qt::Key_Return,
+     SiteUrl},
+    {"EmailByTabsThereAndBack", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab,
+     Qt::Key_Tab}, "lbemail", Qt::Key_Space, QStringLiteral("mailto:") + ContactEmail},
 };
 // clang-format on
 
@@ -422,6 +426,14 @@ TEST(Accessible, LinksArePressableAndThePictureAndTextNamed) {
         }
     }
     EXPECT_EQ(Targets, (QStringList{SiteUrl, QStringLiteral("mailto:") + ContactEmail}));
+}
+
+// The window's description names the program as its title label does, since a reader's
+// summary leaves out a label as short as that one.
+TEST(Accessible, WindowDescriptionNamesTheProgram) {
+    TfmAbout W;
+    QAccessibleInterface* I = QAccessible::queryAccessibleInterface(&W);
+    EXPECT_EQ(I->text(QAccessible::Description), QStringLiteral("Zarvel (Шашки)"));
 }
 
 struct TPress {

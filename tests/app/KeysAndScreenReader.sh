@@ -3,16 +3,16 @@
 # a screen reader does, through the accessibility bus: Alt+И opens «Игра» and leaves the name
 # alone, Ctrl+N starts a game, Tab brings the focus onto a board cell, arrows and Space play
 # c3–d4 ((6, 3) → (5, 4)) and the screen shows it; the board is a table of 64 cells named by
-# coordinate and contents, the piece's cell selected after the first Space; the turn box and the
-# clock are labelled, and the clock keeps quiet while it ticks; Ctrl+Q ends the program.
-#   dbus-run-session -- KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]
+# coordinate and contents, the piece's cell selected (and so named) after the first Space; the turn box and the
+# clock are labelled, and the clock keeps quiet while it ticks; Ctrl+Q ends the program. It runs in a session of its own.
+#   KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]
 set -euo pipefail
-program=${1:?usage: dbus-run-session -- KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]}
+program=${1:?usage: KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]}
 shots=${2:-$(mktemp -d)}
 wm=openbox
 here=$(dirname "$0")
 source "$here/XDrive.sh"
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no session bus: run this under dbus-run-session"
+private_session "$0" "$program" "$shots"
 reader() { "${PYTHON:-/usr/bin/python3}" "$here/atspi_board.py" "$app" "$@"; }
 # expect WHAT COMMAND...: waits until COMMAND prints WHAT among its lines
 expect() {
@@ -82,24 +82,19 @@ xdotool key Right Right Right Right
 expect "c3, белая шашка" reader focused
 xdotool key space
 wait_for 5 "(5, 4) shows no lime mark after Space on c3" marked 5 4 00FF00
-expect "c3, белая шашка|selected|focused" reader cells
+expect "c3, белая шашка, выбрана|selected|focused" reader cells
 expect "d4, пусто, можно пойти" reader cells
 shot selected
 
-# Left and up to d4, and Space moves the man there: the move is announced, the turn passes.
+# Left and up to d4, and Space moves the man there; what a reader hears of it, OrcaSpeaks.sh
+# checks with Orca itself.
 xdotool key Left Up
 expect "d4, пусто, можно пойти" reader focused
-heard=$(reader listen 1.5 xdotool key space)
-echo "$heard" >"$shots/heard-move.txt"
+xdotool key space
 expect_piece 5 4 white
 expect_piece 6 3 none
 expect "d4, белая шашка|focused" reader cells
 expect "c3, пусто" reader cells
-expect "table|Доска|8|8|c3–d4" reader board
-grep -Fx "description table cell d4, белая шашка" <<<"$heard" >/dev/null ||
-    fail "the focused cell did not tell of the move; heard: $(tr '\n' ';' <<<"$heard")"
-grep -Fx "name label Черные" <<<"$heard" >/dev/null ||
-    fail "the turn box did not tell of the new turn; heard: $(tr '\n' ';' <<<"$heard")"
 shot moved
 
 # The turn box and the clock are labelled by the texts before them; the clock ticks quietly.

@@ -4,6 +4,7 @@
 
 #include "About.h"
 
+#include "BoardAnnouncer.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
 #include "Opponent.h"
@@ -14,6 +15,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1093,10 +1095,14 @@ protected:
             Told.push_back(std::to_string(E.type()) + " " +
                            (I ? I->text(QAccessible::Name).toStdString() : std::string("?")));
         };
+        Form.Announcer->Spoken = [this](const QString& Text) {
+            Said.push_back(Text.toStdString());
+        };
     }
     QAccessibleInterface* Table() { return QAccessible::queryAccessibleInterface(&View()); }
+    // The table counts as the books do: row 1 first, column a first.
     QAccessibleInterface* CellAt(int Col, int Row) {
-        return Table()->tableInterface()->cellAt(8 - Row, Col - 1);
+        return Table()->tableInterface()->cellAt(Row - 1, 8 - Col);
     }
     std::string Name(int Col, int Row) {
         return CellAt(Col, Row)->text(QAccessible::Name).toStdString();
@@ -1106,14 +1112,27 @@ protected:
         QCoreApplication::processEvents();
         return std::exchange(Told, {});
     }
+    // What a screen reader was given to speak since the last look.
+    std::vector<std::string> Spoken() {
+        QCoreApplication::processEvents();
+        return std::exchange(Said, {});
+    }
     static std::string Event(QAccessible::Event Type, const char* Name) {
         return std::to_string(Type) + " " + Name;
     }
+    // A key pressed on the board as the keyboard reports it, a Cyrillic letter too.
+    void BoardKey(int K, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        const QString Text = K < Qt::Key_Escape ? QString(QChar(char16_t(K))).toLower() : QString();
+        QKeyEvent Press(QEvent::KeyPress, K, Modifiers, Text);
+        QApplication::sendEvent(&View(), &Press);
+    }
     std::vector<std::string> Told;
+    std::vector<std::string> Said;
 };
 
-// The board is a table named «Доска» of 8 × 8 cells, row by row from the top, each named by the
-// books' coordinate and what stands there.
+// The board is a table named «Доска» of 8 × 8 cells, each named by the books' coordinate and
+// what stands there; its rows and columns are numbered as the name counts them (g3 is row 3 of
+// column g), and a cell where no piece may stand says so.
 TEST_F(Accessible, BoardIsATableOfCellsNamedByCoordinateAndContents) {
     Start("w63 W21 b36 B78 w54");
     Board().RemoveDraught(5, 4);
@@ -1126,38 +1145,46 @@ TEST_F(Accessible, BoardIsATableOfCellsNamedByCoordinateAndContents) {
     ASSERT_NE(T->tableInterface(), nullptr);
     EXPECT_EQ(T->tableInterface()->rowCount(), 8);
     EXPECT_EQ(T->tableInterface()->columnCount(), 8);
-    EXPECT_EQ(T->tableInterface()->columnDescription(0), QString("h"));
-    EXPECT_EQ(T->tableInterface()->rowDescription(0), QString("8"));
+    EXPECT_EQ(T->tableInterface()->columnDescription(6), QString("g"));
+    EXPECT_EQ(T->tableInterface()->rowDescription(2), QString("3"));
     struct TCell {
         int Col, Row;
         const char* Name;
+        int TableRow, TableColumn;
     };
     for (const TCell& C :
-         {TCell{6, 3, "c3, белая шашка"}, TCell{5, 4, "d4, пусто"}, TCell{3, 6, "f6, черная шашка"},
-          TCell{7, 8, "b8, черная дамка"}, TCell{2, 1, "g1, белая дамка"}, TCell{8, 1, "a1, пусто"},
-          TCell{1, 8, "h8, пусто"}}) {
+         {TCell{6, 3, "c3, белая шашка", 2, 2}, TCell{5, 4, "d4, пусто", 3, 3},
+          TCell{3, 6, "f6, черная шашка", 5, 5}, TCell{7, 8, "b8, черная дамка", 7, 1},
+          TCell{2, 1, "g1, белая дамка", 0, 6}, TCell{8, 1, "a1, пусто", 0, 0},
+          TCell{1, 8, "h8, пусто", 7, 7}, TCell{5, 5, "d5, поле вне игры", 4, 3}}) {
         QAccessibleInterface* Cell = CellAt(C.Col, C.Row);
         ASSERT_NE(Cell, nullptr);
         EXPECT_EQ(Cell->role(), QAccessible::Cell);
         EXPECT_EQ(Cell->text(QAccessible::Name).toStdString(), C.Name);
         EXPECT_EQ(Cell->parent(), T);
         EXPECT_EQ(T->child(T->indexOfChild(Cell)), Cell);
+        EXPECT_EQ(T->indexOfChild(Cell), C.TableRow * 8 + C.TableColumn) << C.Name;
+        EXPECT_EQ(Cell->tableCellInterface()->rowIndex(), C.TableRow) << C.Name;
+        EXPECT_EQ(Cell->tableCellInterface()->columnIndex(), C.TableColumn) << C.Name;
         EXPECT_EQ(T->childAt(Cell->rect().center().x(), Cell->rect().center().y()), Cell);
     }
 }
 
-// Space on c3 selects it and offers d4 and b4; the cursor's cell has the focus and the focus
-// follows it; the move c3–d4 is announced on the board and on the cell with the focus, and
-// only the cells that changed tell of it.
+// Space on c3 selects it, says so in its name and offers d4 and b4; the cursor's cell has the
+// focus and the focus follows it; the move is spoken with the next turn as one announcement,
+// and only the cells that changed tell of it.
 TEST_F(Accessible, CursorSelectionMarksAndMovesReachTheClients) {
     Start();
     EXPECT_EQ(Heard().size(), 24u); // every piece that the new game set up
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"ходят белые"});
     TabToBoard();
     EXPECT_EQ(Heard(), std::vector{Event(QAccessible::Focus, "g3, белая шашка")});
     EXPECT_TRUE(CellAt(2, 3)->state().focused);
     EXPECT_EQ(Table()->focusChild(), CellAt(2, 3));
     KeyOn(6, 3);
     Heard();
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"c3 выбрана, ходы: b4, d4"});
+    EXPECT_EQ(Name(6, 3), "c3, белая шашка, выбрана");
     EXPECT_TRUE(CellAt(6, 3)->state().selected);
     EXPECT_EQ(Table()->tableInterface()->selectedCells(), QList{CellAt(6, 3)});
     EXPECT_EQ(Name(5, 4), "d4, пусто, можно пойти");
@@ -1168,39 +1195,148 @@ TEST_F(Accessible, CursorSelectionMarksAndMovesReachTheClients) {
     EXPECT_EQ(Heard(), std::vector{Event(QAccessible::Focus, "d4, пусто, можно пойти")});
     Key(Qt::Key_Space);
     const std::vector<std::string> Told = Heard();
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"c3–d4. ходят черные"});
     EXPECT_EQ(Name(5, 4), "d4, белая шашка");
     EXPECT_EQ(Name(6, 3), "c3, пусто");
     EXPECT_FALSE(CellAt(6, 3)->state().selected);
-    EXPECT_EQ(Table()->text(QAccessible::Description), QString("c3–d4"));
-    EXPECT_EQ(CellAt(5, 4)->text(QAccessible::Description), QString("c3–d4"));
     EXPECT_EQ(Told, (std::vector{Event(QAccessible::NameChanged, "c3, пусто"),
                                  Event(QAccessible::StateChanged, "c3, пусто"),
                                  Event(QAccessible::NameChanged, "d4, белая шашка"),
-                                 Event(QAccessible::NameChanged, "b4, пусто"),
-                                 Event(QAccessible::DescriptionChanged, "Доска"),
-                                 Event(QAccessible::DescriptionChanged, "d4, белая шашка")}));
-    Key(Qt::Key_Down); // the cell the cursor moves on to does not repeat the announcement
-    EXPECT_EQ(CellAt(5, 3)->text(QAccessible::Description), QString());
+                                 Event(QAccessible::NameChanged, "b4, пусто")}));
 }
 
-// Capture landings say «взятие»; a jump says which piece it took, and the end names the winner
-// as the box does.
-TEST_F(Accessible, CapturesAndTheEndAreAnnounced) {
+// A jump names the cell of the piece it took, a king's from afar too, and where a capture that
+// goes on may land next; a man that reaches the far row is crowned; the end names the winner as
+// the box does, with no turn after it, before the first box; the last turn is both jumps.
+TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
     Start("w21 b32 b54 b87");
     TabToBoard();
+    Spoken();
     KeyOn(2, 1);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"g1 выбрана, взятие: e3"});
     EXPECT_EQ(Name(4, 3), "e3, пусто, взятие");
     KeyOn(4, 3);
-    Heard();
-    EXPECT_EQ(Table()->text(QAccessible::Description), QString("g1:e3, f2 побита"));
-    EXPECT_EQ(Name(6, 5), "c5, пусто, взятие");
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"g1:e3, f2 побита, бить дальше: c5"});
     Board().RemoveDraught(8, 7); // the next jump takes black's last piece
+    std::vector<std::string> SaidAtTheBox;
+    Form.MessageBox = [&](const QString&, const QString&) {
+        if (SaidAtTheBox.empty())
+            SaidAtTheBox = Said;
+    };
     KeyOn(6, 5);
-    Heard();
-    EXPECT_EQ(Table()->text(QAccessible::Description),
-              QString("e3:c5, d4 побита. Победила команда \"Белых\""));
+    EXPECT_EQ(SaidAtTheBox,
+              std::vector<std::string>{"e3:c5, d4 побита. Победила команда \"Белых\""});
+    EXPECT_EQ(Spoken(), SaidAtTheBox);
+    EXPECT_EQ(Form.Announcer->LastTurn(), QString("g1:e3, f2 побита. e3:c5, d4 побита"));
+
+    Start("W81 b54 b12");
+    TabToBoard();
+    Spoken();
+    KeyOn(8, 1);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"a1 выбрана, взятие: e5"});
+    KeyOn(4, 5); // the king takes d4 from afar
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"a1:e5, d4 побита. ходят черные"});
+    EXPECT_EQ(Form.Announcer->LastTurn(), QString("a1:e5, d4 побита"));
+
+    Start("w27 b18");
+    TabToBoard();
+    Spoken();
+    KeyOn(2, 7);
+    Spoken();
+    KeyOn(3, 8);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"g7–f8, дамка. ходят черные"});
 }
 
+// A key that does nothing says why, in a few words.
+TEST_F(Accessible, RefusedKeysSayWhy) {
+    struct TCase {
+        const char* Position;
+        std::vector<std::pair<int, int>> Keys; // Space on each cell in turn
+        const char* Said;                      // after the last
+    };
+    const TCase Cases[] = {
+        {"w63 b36", {{3, 6}}, "не ваша шашка"},
+        {"w63 w21 b32 b78", {{6, 3}}, "нужно бить: g1"},
+        {"w63 b78", {{4, 5}}, "нет шашки"},
+        {"w63 b78", {{6, 3}, {6, 5}}, "сюда нельзя"},
+        {"w63 w21 b32 b78", {{2, 1}, {5, 4}}, "сюда нельзя"},
+        {"w21 b32 b54 b87", {{2, 1}, {4, 3}, {2, 5}}, "сюда нельзя, бить дальше: c5"},
+        {"w81 w72 b78", {{8, 1}}, "a1 выбрана, ходов нет"},
+    };
+    for (const TCase& C : Cases) {
+        Start(C.Position);
+        TabToBoard();
+        Spoken();
+        std::vector<std::string> Got;
+        for (const auto& [Col, Row] : C.Keys) {
+            KeyOn(Col, Row);
+            Got = Spoken();
+        }
+        EXPECT_EQ(Got, std::vector<std::string>{C.Said}) << C.Position;
+    }
+}
+
+// The reading keys speak the last turn, the turn and the time, the whole position and the legal
+// turns; N and Shift+N take the cursor round the pieces that can move; on the Russian layout the
+// same keys read the same; none of them types or moves a piece.
+TEST_F(Accessible, ReadingKeysSpeakTheGame) {
+    Start("w21 W18 b32 b78 B81");
+    Clock += 75s;
+    Form.Timer1Timer();
+    TabToBoard();
+    Spoken();
+    const std::pair<int, const char*> Reads[] = {
+        {Qt::Key_L, "ходов еще не было"},
+        {Qt::Key_T, "ходят белые, нужно бить: g1, время игры 0:01:15"},
+        {u'Е', "ходят белые, нужно бить: g1, время игры 0:01:15"},
+        {Qt::Key_P, "белые шашки: g1. белые дамки: h8. черные шашки: f2, b8. черные дамки: a1"},
+        {Qt::Key_M, "ходы: g1:e3"},
+    };
+    for (const auto& [K, Text] : Reads) {
+        BoardKey(K);
+        EXPECT_EQ(Spoken(), std::vector<std::string>{Text}) << K;
+    }
+    KeyOn(2, 1);
+    KeyOn(4, 3);
+    Spoken();
+    const std::string Position = PositionOf(Board());
+    BoardKey(Qt::Key_L);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"последний ход: g1:e3, f2 побита"});
+    BoardKey(u'Ь');
+    EXPECT_EQ(Spoken(), std::vector<std::string>{
+                            "ходы: a1–b2, a1–c3, a1–d4, a1–e5, a1–f6, a1–g7, b8–c7, b8–a7"});
+
+    // Black to move, nothing to take: N from the cursor on e3 goes on to b8, then round to a1;
+    // Shift+N back round to b8.
+    EXPECT_EQ(CursorAt(), "43");
+    BoardKey(Qt::Key_N);
+    EXPECT_EQ(CursorAt(), "78");
+    BoardKey(u'Т');
+    EXPECT_EQ(CursorAt(), "81");
+    BoardKey(Qt::Key_N, Qt::ShiftModifier);
+    EXPECT_EQ(CursorAt(), "78");
+    EXPECT_EQ(PositionOf(Board()), Position);
+}
+
+// Pieces move diagonally, and so does the cursor: the keypad's 7, 9, 1 and 3 with Num Lock on
+// or off; a step that would leave the board stays put.
+TEST_F(Accessible, KeypadStepsTheCursorDiagonally) {
+    Start();
+    TabToBoard();
+    KeyOn(6, 3, Qt::Key_Shift); // on c3, with nothing selected
+    const std::pair<Qt::Key, const char*> Steps[] = {
+        {Qt::Key_PageUp, "74"}, {Qt::Key_9, "85"}, {Qt::Key_Home, "76"},     {Qt::Key_7, "67"},
+        {Qt::Key_End, "56"},    {Qt::Key_1, "45"}, {Qt::Key_PageDown, "54"}, {Qt::Key_3, "63"}};
+    for (const auto& [K, At] : Steps) {
+        BoardKey(K, Qt::KeypadModifier);
+        EXPECT_EQ(CursorAt(), At) << K;
+    }
+    KeyOn(8, 1, Qt::Key_Shift);
+    BoardKey(Qt::Key_End, Qt::KeypadModifier);
+    EXPECT_EQ(CursorAt(), "81");
+    BoardKey(Qt::Key_7); // the digit row's 7 is no step
+    EXPECT_EQ(CursorAt(), "81");
+}
 // The turn box and the clock are labelled by the texts before them; the clock's name is its
 // time, and it has a name of its own that keeps QLabel from telling of every tick.
 TEST_F(Accessible, TurnAndClockAreLabelled) {

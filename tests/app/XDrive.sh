@@ -50,7 +50,39 @@ ink_runs() {
             END { if (first != "") print first, last }'
 }
 
+# --- A desktop session of the script's own ---------------------------------------------------
+
+# private_session "$0" ARGS...: runs the script again under a session bus of its own, with a home
+# and an XDG_RUNTIME_DIR of its own, where the accessibility bus, a screen reader and its speech
+# keep their sockets and settings, so that parallel runs never share one; returns only in the
+# run inside. The session bus starts the accessibility bus with the environment it was started
+# with, so the folder is set before the bus starts.
+private_session() {
+    [ -n "${PRIVATE_SESSION_HOME:-}" ] && return 0
+    local status=0
+    PRIVATE_SESSION_HOME=$(mktemp -d)
+    export PRIVATE_SESSION_HOME HOME=$PRIVATE_SESSION_HOME XDG_RUNTIME_DIR=$PRIVATE_SESSION_HOME/run \
+        XDG_CONFIG_HOME=$PRIVATE_SESSION_HOME/config XDG_DATA_HOME=$PRIVATE_SESSION_HOME/data \
+        XDG_CACHE_HOME=$PRIVATE_SESSION_HOME/cache GSETTINGS_BACKEND=memory
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+    dbus-run-session -- "$@" || status=$?
+    rm -rf "$PRIVATE_SESSION_HOME"
+    exit "$status"
+}
+
 # --- The X server and the window manager -----------------------------------------------------
+
+# Ends what the script started: the helpers it lists in stop_first (a screen reader, its speech),
+# the program, the window manager, the X server last. A process that has gone already is no
+# failure, which under set -e would end the trap before the X server.
+stop_first=()
+stop_started() {
+    local pid
+    for pid in ${stop_first[@]+"${stop_first[@]}"} "${app:-}" "${wmpid:-}" "${xvfb:-}"; do
+        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+    done
+}
 
 # start_x WxH: a private X server; others may start theirs at the same time, so it picks its own
 # display number.
@@ -63,7 +95,7 @@ start_x() {
     xvfb=$!
     app=
     wmpid=
-    trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+    trap stop_started EXIT
     wait_for 10 "the X server did not start" test -s "$numberfile"
     export DISPLAY=:$(head -1 "$numberfile")
     rm -f "$numberfile"
