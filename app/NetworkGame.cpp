@@ -3,30 +3,12 @@
 #include "Main.h"
 #include "NetworkOpponent.h"
 
-#include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHostAddress>
-#include <QLabel>
-#include <QLineEdit>
 #include <QNetworkInterface>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QVBoxLayout>
 
 namespace {
-
-QSpinBox* PortBox(QWidget* Parent, const char* Name) {
-    auto* Box = new QSpinBox(Parent);
-    Box->setObjectName(QString::fromLatin1(Name));
-    Box->setRange(0, 65535);
-    Box->setSpecialValueText(QStringLiteral("любой свободный"));
-    Box->setValue(Dxp::DefaultPort);
-    return Box;
-}
 
 // This computer's addresses that another computer may reach, loopback last.
 QString Addresses() {
@@ -55,56 +37,10 @@ QString ColorName(std::int32_t Color) {
 } // namespace
 
 TfmNetworkGame::TfmNetworkGame(TfmCheckers* Form) : QDialog(Form), Form(Form) {
-    setObjectName(QStringLiteral("fmNetworkGame"));
-    setWindowTitle(QStringLiteral("Сетевая игра"));
-
-    auto* Wait = new QGroupBox(QStringLiteral("Ждать соперника"), this);
-    sePort = PortBox(Wait, "sePort");
-    lbAddresses = new QLabel(Wait);
-    lbAddresses->setObjectName(QStringLiteral("lbAddresses"));
-    lbAddresses->setTextFormat(Qt::PlainText);
-    lbAddresses->setWordWrap(true);
-    lbAddresses->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setupUi(this);
+    sePort->setValue(Dxp::DefaultPort);
+    seConnectPort->setValue(Dxp::DefaultPort);
     lbAddresses->setText(Addresses());
-    btWait = new QPushButton(QStringLiteral("&Ждать"), Wait);
-    btWait->setObjectName(QStringLiteral("btWait"));
-    auto* WaitLayout = new QFormLayout(Wait);
-    WaitLayout->addRow(QStringLiteral("&Порт:"), sePort);
-    WaitLayout->addRow(QStringLiteral("Адреса этого компьютера:"), lbAddresses);
-    WaitLayout->addRow(btWait);
-
-    auto* Connect = new QGroupBox(QStringLiteral("Подключиться к сопернику"), this);
-    edHost = new QLineEdit(Connect);
-    edHost->setObjectName(QStringLiteral("edHost"));
-    seConnectPort = PortBox(Connect, "seConnectPort");
-    seConnectPort->setMinimum(1);
-    cbColor = new QComboBox(Connect);
-    cbColor->setObjectName(QStringLiteral("cbColor"));
-    cbColor->addItem(QStringLiteral("белыми"));
-    cbColor->addItem(QStringLiteral("черными"));
-    btConnect = new QPushButton(QStringLiteral("Под&ключиться"), Connect);
-    btConnect->setObjectName(QStringLiteral("btConnect"));
-    auto* ConnectLayout = new QFormLayout(Connect);
-    ConnectLayout->addRow(QStringLiteral("&Адрес или имя:"), edHost);
-    ConnectLayout->addRow(QStringLiteral("По&рт:"), seConnectPort);
-    ConnectLayout->addRow(QStringLiteral("&Играть:"), cbColor);
-    ConnectLayout->addRow(btConnect);
-
-    lbStatus = new QLabel(this);
-    lbStatus->setObjectName(QStringLiteral("lbStatus"));
-    lbStatus->setTextFormat(Qt::PlainText);
-    lbStatus->setWordWrap(true);
-    btCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(btCancel);
-    auto* Layout = new QVBoxLayout(this);
-    Layout->addWidget(Wait);
-    Layout->addWidget(Connect);
-    Layout->addWidget(lbStatus);
-    Layout->addLayout(Buttons);
-
     connect(btWait, &QPushButton::clicked, this, &TfmNetworkGame::btWaitClick);
     connect(btConnect, &QPushButton::clicked, this, &TfmNetworkGame::btConnectClick);
     connect(btCancel, &QPushButton::clicked, this, &TfmNetworkGame::btCancelClick);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dxp.h"
+#include "ui_NetworkGame.h"
 
 #include <QDialog>
 #include <QHostAddress>
@@ -11,31 +12,18 @@
 #include <chrono>
 #include <cstdint>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 class QTcpServer;
 class TDxpLink;
 class TfmCheckers;
 
-class TfmNetworkGame : public QDialog {
+// The layout's controls (sePort, btWait, edHost, cbColor: the colour played here...) are its
+// members.
+class TfmNetworkGame : public QDialog, public Ui::TfmNetworkGame {
     Q_OBJECT
 
 public:
     explicit TfmNetworkGame(TfmCheckers* Form);
     ~TfmNetworkGame() override;
-
-    QSpinBox* sePort;
-    QLabel* lbAddresses;
-    QPushButton* btWait;
-    QLineEdit* edHost;
-    QSpinBox* seConnectPort;
-    QComboBox* cbColor; // the colour played here
-    QPushButton* btConnect;
-    QLabel* lbStatus;
-    QPushButton* btCancel;
 
     // How long a peer has to answer a GAMEREQ, or to send one once connected.
     std::chrono::milliseconds AnswerTimeout{30000};
