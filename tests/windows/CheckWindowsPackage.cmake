@@ -28,6 +28,7 @@ set(Expected
     Qt-NOTICE.txt
     Qt6Core.dll
     Qt6Gui.dll
+    Qt6Network.dll
     Qt6Widgets.dll
     Zarvel.exe
     libgcc_s_seh-1.dll
