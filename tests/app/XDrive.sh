@@ -283,6 +283,45 @@ marked() {
     colours mark | grep -c -E "^#($3)\$" >/dev/null
 }
 
+# look: the whole board from one grab. Sets cells and marks, 64 characters each, row 1's
+# columns 1 to 8 first: cells "w" "b" a man, "W" "B" a king, "." empty, "-" a cell no piece
+# stands on, "?" unreadable; marks "r" a capture landing, "l" a quiet move, "." none. Only the
+# middle line of each row of cells is read: it crosses a disc's fill, its silver edge, a king's
+# inner ring and a mark's outline and hatching.
+look() {
+    local row rows=()
+    grab look "$board_left" "$board_top" "$board_size" "$board_size"
+    for row in 1 2 3 4 5 6 7 8; do
+        rows+=('(' mpr:board -crop "${board_size}x1+0+$(((8 - row) * cell + cell / 2))" +repage ')')
+    done
+    read -r cells marks <<<"$(convert "$shots/look.png" -write mpr:board +delete "${rows[@]}" \
+        -append -depth 8 txt:- | awk -F'[,:() ]+' -v cell="$cell" '
+        NR > 1 { col = int($1 / cell); i = $2 * 8 + col; x = $1 - col * cell
+                 rgb = $3 "," $4 "," $5
+                 if (x == int(cell / 2)) fill[i] = rgb
+                 if (x == 6) edge[i] = rgb
+                 if (x == int(cell / 4)) ring[i] = rgb
+                 if ($6 == "#FF0000") mark[i] = "r"
+                 else if ($6 == "#00FF00" && mark[i] == "") mark[i] = "l" }
+        END { for (i = 0; i < 64; i++) {
+                  if ((int(i / 8) + i % 8) % 2 == 0) c = "-"
+                  else if (mark[i] != "" || (fill[i] == "255,255,255" && edge[i] == fill[i])) c = "."
+                  else if (fill[i] == "255,255,255") c = ring[i] == fill[i] ? "w" : "W"
+                  else if (fill[i] == "0,0,0") c = ring[i] == fill[i] ? "b" : "B"
+                  else c = "?"
+                  cs = cs c; ms = ms (mark[i] == "" ? "." : mark[i]) }
+              print cs, ms }')"
+    [ ${#cells} -eq 64 ] || fail "the board could not be read (cells \"$cells\")"
+}
+# at STRING COL ROW: the character of a look's string for a cell
+at() { echo "${1:$((($3 - 1) * 8 + $2 - 1)):1}"; }
+# marked_cells MARKS KIND: the cells that carry marks of KIND ("r" or "l"), as "COL ROW" lines
+marked_cells() {
+    local i
+    for i in $(seq 0 63); do [ "${1:$i:1}" = "$2" ] && echo "$((i % 8 + 1)) $((i / 8 + 1))"; done
+    return 0
+}
+
 press() { xdotool mousemove "$(centre_x "$1")" "$(centre_y "$2")" mousedown 1; }
 release() { xdotool mousemove "$(centre_x "$1")" "$(centre_y "$2")" mouseup 1; }
 # move COL ROW COL ROW: a click on the piece, the target's mark awaited, then a click on the
@@ -332,14 +371,15 @@ expect_centred() {
 # item. The titles are the runs of text in the menu bar above the board panel; the items are
 # the lines of text in the menu's own window once it shows.
 menu() {
-    local bar_h titles first last popup px py pw ph items
+    local bar_h titles first last popup px py pw ph items cx_title cy_title
     client "$window"
     bar_h=$((board_top - 8 - cy))
     grab menubar "$cx" "$cy" "$cw" "$bar_h"
     titles=$(ink_runs menubar x 6)
     read -r first last <<<"$(sed -n "$(($1 + 1))p" <<<"$titles")"
     [ -n "$last" ] || fail "menu title $1 not found in the menu bar (runs: $(tr '\n' ';' <<<"$titles"))"
-    xdotool mousemove $((cx + (first + last) / 2)) $((cy + bar_h / 2)) click 1
+    cx_title=$((cx + (first + last) / 2)) cy_title=$((cy + bar_h / 2))
+    xdotool mousemove "$cx_title" "$cy_title" click 1
     wait_for 5 "menu $1 did not open" menu_open
     popup=$(menu_popup)
     client "$popup"
@@ -347,9 +387,22 @@ menu() {
     # A menu may fade or slide in: its items are read once its picture stands still.
     wait_for 5 "menu $1 did not come to rest" popup_still
     items=$(ink_runs popup y 3)
+    menu_places[$1]="$cx_title $cy_title $((px + pw / 2)) $py $(awk '{ printf "%d ", ($1 + $2) / 2 }' <<<"$items")"
     read -r first last <<<"$(sed -n "$(($2 + 1))p" <<<"$items")"
     [ -n "$last" ] || fail "item $2 of menu $1 not found (lines: $(tr '\n' ';' <<<"$items"))"
     xdotool mousemove $((px + pw / 2)) $((py + (first + last) / 2)) click 1
+    wait_for 5 "menu $1 did not close" no_menu_popup
+}
+declare -A menu_places
+# quick_menu N ITEM: as menu, quicker, once menu has opened the same menu before and learnt
+# where its title and items are: nothing is read but whether the menu is open.
+quick_menu() {
+    local places
+    read -r -a places <<<"${menu_places[$1]:-}"
+    [ "${#places[@]}" -gt $(($2 + 4)) ] || fail "quick_menu: menu $1 has not been opened by menu"
+    xdotool mousemove "${places[0]}" "${places[1]}" click 1
+    wait_for 5 "menu $1 did not open" menu_open
+    xdotool mousemove "${places[2]}" $((places[3] + places[$2 + 4])) click 1
     wait_for 5 "menu $1 did not close" no_menu_popup
 }
 popup_still() {
