@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 // Every allocation of the run but the over-aligned ones comes through here (the library's array
@@ -204,6 +205,29 @@ void PrintTables(const TCollector& C, qreal Ratio) {
         Network.Add("The same, against a frame", TTable::Time(*Time), "", "", "≤ 16.7 ms",
                     *Time <= 16.7e6);
     Network.Print();
+
+    TTable Computer("A game against the computer, what the player waits for: from the release "
+                    "that ends a turn to the computer's first jump painted, on the main window; "
+                    "the worst of 4 middle-game positions, each twice");
+    // A reply that the eye takes for the program's own pace is well under a second; the
+    // strongest level may think, but not so long that the player wonders whether it does.
+    for (const auto& [Level, Name, Target] :
+         {std::tuple{"«Новичок»", "Novice", 0.5}, std::tuple{"«Любитель»", "Amateur", 0.5},
+          std::tuple{"«Мастер»", "Master", 2.0}}) {
+        const std::string Bench = std::string("Computer/Reply/") + Name;
+        const auto Worst = C.Counter(Bench, "worst");
+        const auto Mean = C.Counter(Bench, "mean");
+        if (const auto R = C.Runs.find(Bench); R != C.Runs.end() && R->second.error_occurred)
+            Computer.Add(std::string("The reply of ") + Level,
+                         "stopped: " + R->second.error_message, "", "",
+                         "≤ " + TTable::Number(Target, 1) + " s", false);
+        else if (Worst && Mean)
+            Computer.Add(std::string("The reply of ") + Level + " (mean " + TTable::Time(*Mean) +
+                             ")",
+                         TTable::Time(*Worst), "", "", "≤ " + TTable::Number(Target, 1) + " s",
+                         *Worst <= Target * 1e9);
+    }
+    Computer.Print();
 }
 
 } // namespace
@@ -227,6 +251,7 @@ int main(int argc, char** argv) {
     RegisterViewBenchmarks();
     RegisterFlowBenchmarks();
     RegisterNetworkBenchmarks();
+    RegisterComputerBenchmarks();
     TCollector Collector;
     Collector.Quiet = TablesOnly;
     benchmark::RunSpecifiedBenchmarks(&Collector);

@@ -18,13 +18,7 @@ namespace {
 std::unique_ptr<TfmCheckers> TheForm;
 
 TfmCheckers& Form() {
-    if (!TheForm) {
-        TheForm = std::make_unique<TfmCheckers>();
-        TheForm->show();
-        (void)QTest::qWaitForWindowExposed(TheForm.get());
-        QCoreApplication::processEvents();
-    }
-    return *TheForm;
+    return FlowForm();
 }
 
 TVisualChessBoard& View() {
@@ -146,6 +140,16 @@ void ResizeStep(benchmark::State& State) {
 }
 
 } // namespace
+
+TfmCheckers& FlowForm() {
+    if (!TheForm) {
+        TheForm = std::make_unique<TfmCheckers>();
+        TheForm->show();
+        (void)QTest::qWaitForWindowExposed(TheForm.get());
+        QCoreApplication::processEvents();
+    }
+    return *TheForm;
+}
 
 void RegisterFlowBenchmarks() {
     benchmark::RegisterBenchmark("Flow/SelectingPress", SelectingPress)->UseManualTime();
