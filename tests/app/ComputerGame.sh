@@ -94,59 +94,67 @@ show_board() {
 has_marks() { [[ $marks =~ [rl] ]]; }
 ended() { [ -n "$(visible_window dialog)" ]; }
 
-# A look that the program has had its say on: the computer's turn complete (its capture
-# sequence shows its next landings until the last jump), or the game over.
-computer_done() {
-    ended && return 0
-    look
-    [ "$cells" != "$mine" ] && ! has_marks
-}
-
 # play_turn: one whole turn of white by mouse, then the computer's whole reply awaited, or the
 # end of the game. Sets mine to the board after white's turn and thinking_ms to how long the
 # board showed it unanswered. Watches the clock while the computer thinks: ticked_thinking
 # becomes 1 once the clock changed with white's turn on the board and no reply yet.
 play_turn() {
-    local prev piece c r tc tr chosen=
+    local prev tc tr held=1
     look
     prev=$cells
-    for piece in $(candidates w | tr ' ' ,); do
-        c=${piece%,*} r=${piece#*,}
-        xdotool mousemove "$(centre_x "$c")" "$(centre_y "$r")" mousedown 1
-        if wait_marks; then chosen=$c,$r; break; fi
-        xdotool mouseup 1
-    done
-    [ -n "$chosen" ] || { shot no-marks; fail "no white piece shows marks when pressed:
-$(show_board)"; }
-    # The first mark of each jump is taken, a capture landing first; one whole jump at a time.
+    press_own
+    # A mark of each jump, by chance; one whole jump at a time.
     while :; do
         read -r tc tr <<<"$( (marked_cells "$marks" r; marked_cells "$marks" l) | shuf -n 1)"
         mine=$(after_jump "$c" "$r" "$tc" "$tr")
         xdotool mousemove "$(centre_x "$tc")" "$(centre_y "$tr")"
-        if [ "$chosen" = done ]; then xdotool mousedown 1; fi
+        [ -n "$held" ] || xdotool mousedown 1
         xdotool mouseup 1
-        chosen=done
+        held=
         wait_for 20 "the move from ($c, $r) to ($tc, $tr) did not show" jump_shown
         ended && return 0
         [ "$cells" = "$mine" ] && [[ $marks =~ r ]] || break
         c=$tc r=$tr prev=$cells
     done
-    # The computer's reply; the clock is read while the board still shows white's turn alone.
-    local started since tick=
+    # The computer's reply: its turn complete (a capture sequence shows its next landings until
+    # the last jump), or the game over. The board and the clock come from one grab, so that a
+    # tick seen with white's turn alone on the board came while the computer thought.
+    local started clock_seen=
     started=$(now_ms)
-    clock_read thinking-start
-    while :; do
-        clock_read thinking
-        computer_done && break
-        [ "$cells" = "$mine" ] && ! clock_same thinking thinking-start && tick=1
-        since=$(($(now_ms) - started))
-        [ "$since" -lt 30000 ] || fail "the computer gave no reply in 30 s:
+    until ended; do
+        grab look-and-clock "$board_left" "$board_top" $((clock_x + 71 - board_left)) "$board_size"
+        read_look look-and-clock
+        [ "$cells" != "$mine" ] && ! has_marks && break
+        if [ "$cells" = "$mine" ]; then
+            convert "$shots/look-and-clock.png" -crop "71x21+$((clock_x - board_left))+$((clock_y - board_top))" \
+                +repage "PNG24:$shots/thinking.png"
+            if [ -z "$clock_seen" ]; then
+                clock_seen=1
+                cp "$shots/thinking.png" "$shots/thinking-start.png"
+            elif ! clock_same thinking thinking-start; then
+                ticked_thinking=1
+            fi
+        fi
+        [ $(($(now_ms) - started)) -lt 30000 ] || fail "the computer gave no reply in 30 s:
 $(show_board)"
         sleep 0.02
     done
     thinking_ms=$(($(now_ms) - started))
-    [ -n "$tick" ] && ticked_thinking=1
     return 0
+}
+# press_own: white's pieces pressed by turns, the button held down, until one shows marks; sets
+# c and r to its cell.
+press_own() {
+    local piece
+    for piece in $(candidates w | tr ' ' ,); do
+        c=${piece%,*} r=${piece#*,}
+        xdotool mousemove "$(centre_x "$c")" "$(centre_y "$r")" mousedown 1
+        wait_marks && return 0
+        xdotool mouseup 1
+    done
+    shot no-marks
+    fail "no white piece shows marks when pressed:
+$(show_board)"
 }
 # The marks of the pressed piece, or none within the time a busy machine needs to show them.
 wait_marks() {
@@ -224,6 +232,7 @@ ticked_thinking=0
 for turn in $(seq 12); do
     play_turn
     ended && fail "the game against «Мастер» ended within its first $turn turns"
+    echo "Master's reply $turn came $thinking_ms ms after white's turn showed"
     [ "$ticked_thinking" = 1 ] && break
 done
 [ "$ticked_thinking" = 1 ] || fail "the clock never ticked while «Мастер» thought, in 12 turns"
@@ -234,13 +243,7 @@ echo "Master: the clock ticked while it thought, by turn $turn (its last reply t
 attempt=0
 while [ "$attempt" -lt 6 ]; do
     look
-    for piece in $(candidates w | tr ' ' ,); do
-        c=${piece%,*} r=${piece#*,}
-        xdotool mousemove "$(centre_x "$c")" "$(centre_y "$r")" mousedown 1
-        if wait_marks; then break; fi
-        xdotool mouseup 1
-    done
-    has_marks || fail "no white piece shows marks when pressed"
+    press_own
     # A capture may go on jumping: such a turn is played whole first, and the next one tried.
     if [[ $marks =~ r ]]; then
         xdotool mouseup 1

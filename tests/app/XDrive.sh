@@ -289,12 +289,16 @@ marked() {
 # middle line of each row of cells is read: it crosses a disc's fill, its silver edge, a king's
 # inner ring and a mark's outline and hatching.
 look() {
-    local row rows=()
     grab look "$board_left" "$board_top" "$board_size" "$board_size"
+    read_look look
+}
+# read_look NAME: as look, from a picture already grabbed whose corner is the board's
+read_look() {
+    local row rows=()
     for row in 1 2 3 4 5 6 7 8; do
         rows+=('(' mpr:board -crop "${board_size}x1+0+$(((8 - row) * cell + cell / 2))" +repage ')')
     done
-    read -r cells marks <<<"$(convert "$shots/look.png" -write mpr:board +delete "${rows[@]}" \
+    read -r cells marks <<<"$(convert "$shots/$1.png" -write mpr:board +delete "${rows[@]}" \
         -append -depth 8 txt:- | awk -F'[,:() ]+' -v cell="$cell" '
         NR > 1 { col = int($1 / cell); i = $2 * 8 + col; x = $1 - col * cell
                  rgb = $3 "," $4 "," $5
