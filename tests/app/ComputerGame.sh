@@ -118,26 +118,29 @@ play_turn() {
     done
     # The computer's reply: its turn complete (a capture sequence shows its next landings until
     # the last jump), or the game over. The board and the clock come from one grab, so that a
-    # tick seen with white's turn alone on the board came while the computer thought.
-    local started clock_seen=
+    # tick seen with white's turn alone on the board came while the computer thought; while the
+    # board stands as white left it, the two are only compared by their pictures' signatures,
+    # so that a busy machine still looks often.
+    local started polls=0 signatures waiting= clock_then=
     started=$(now_ms)
-    until ended; do
+    while :; do
         grab look-and-clock "$board_left" "$board_top" $((clock_x + 71 - board_left)) "$board_size"
-        read_look look-and-clock
-        [ "$cells" != "$mine" ] && ! has_marks && break
-        if [ "$cells" = "$mine" ]; then
-            convert "$shots/look-and-clock.png" -crop "71x21+$((clock_x - board_left))+$((clock_y - board_top))" \
-                +repage "PNG24:$shots/thinking.png"
-            if [ -z "$clock_seen" ]; then
-                clock_seen=1
-                cp "$shots/thinking.png" "$shots/thinking-start.png"
-            elif ! clock_same thinking thinking-start; then
-                ticked_thinking=1
+        read -r -a signatures <<<"$(identify -format '%# ' "$shots/look-and-clock.png[${board_size}x${board_size}+0+0]" \
+            "$shots/look-and-clock.png[71x21+$((clock_x - board_left))+$((clock_y - board_top))]")"
+        if [ "${signatures[0]}" = "$waiting" ]; then
+            [ "${signatures[1]}" = "$clock_then" ] || ticked_thinking=1
+        else
+            read_look look-and-clock
+            if [ "$cells" = "$mine" ] && [ -z "$waiting" ]; then
+                waiting=${signatures[0]} clock_then=${signatures[1]}
+            elif [ "$cells" != "$mine" ] && ! has_marks; then
+                break
             fi
         fi
+        # The end of the game, reached by white's turn, leaves the board as white left it.
+        if [ $((++polls % 8)) -eq 0 ] && ended; then break; fi
         [ $(($(now_ms) - started)) -lt 30000 ] || fail "the computer gave no reply in 30 s:
 $(show_board)"
-        sleep 0.02
     done
     thinking_ms=$(($(now_ms) - started))
     return 0
@@ -228,14 +231,20 @@ echo "Novice game: $turns turns of white, $whites white and $blacks black pieces
 # --- «Мастер»: the clock while it thinks, and «Прервать игру» while it thinks ------------------
 
 choose_game 3
+# A tick comes once a second, and «Мастер» thinks for about one: a few turns show one. A game
+# that ends first is followed by another.
 ticked_thinking=0
-for turn in $(seq 12); do
+for turn in $(seq 25); do
     play_turn
-    ended && fail "the game against «Мастер» ended within its first $turn turns"
     echo "Master's reply $turn came $thinking_ms ms after white's turn showed"
+    if ended; then
+        expect_box 'Игра закончена'
+        expect_box 'Победили Белые!' 'Победили Черные!'
+        choose_game 3
+    fi
     [ "$ticked_thinking" = 1 ] && break
 done
-[ "$ticked_thinking" = 1 ] || fail "the clock never ticked while «Мастер» thought, in 12 turns"
+[ "$ticked_thinking" = 1 ] || fail "the clock never ticked while «Мастер» thought, in 25 turns"
 echo "Master: the clock ticked while it thought, by turn $turn (its last reply took $thinking_ms ms)"
 
 # The cancel follows white's release at once; a reply quicker than the menu is tried again in a
