@@ -4,7 +4,7 @@
 # whole game to its end, pressing own pieces until one shows marks and releasing on a mark, on
 # and on while red marks remain; then its two boxes in their order, «Игра закончена» first.
 # Then against «Мастер»: the clock ticks while the computer thinks, and «Прервать игру» chosen
-# while it thinks ends the game with no move played after it. Then «Выход».
+# while it thinks ends the game with no move played after it. Then «Выход» as it thinks.
 #   ComputerGame.sh PROGRAM [SCREENSHOT-DIR [none|openbox]]
 set -euo pipefail
 program=${1:?usage: ComputerGame.sh PROGRAM [SCREENSHOT-DIR [none|openbox]]}
@@ -207,6 +207,8 @@ boxes=0
 
 # --- A whole game against «Новичок» ------------------------------------------------------------
 
+# «Файл» learnt, for a quick «Выход» at the end.
+menu 0 none
 choose_game 1
 shot novice-started
 ticked_thinking=0
@@ -294,5 +296,10 @@ done
 [ "$at_box" = "$mine" ] || fail "in 6 attempts the board showed a move of «Мастер» once «Прервать игру» had been chosen: it answered quicker than the menu, or played after the cancel"
 echo "Master: «Прервать игру» while it thought ended the game, attempt $attempt, no move after it"
 
-exit_program
-echo "PASS ($wm): a whole game against «Новичок» by mouse to its two boxes, the clock ticking while «Мастер» thought, «Прервать игру» while it thought, and Выход; shots in $shots"
+# «Выход» right after white's move, as «Мастер» begins to think: the program ends cleanly.
+choose_game 3
+press_own
+read -r tc tr <<<"$( (marked_cells "$marks" r; marked_cells "$marks" l) | head -1)"
+xdotool mousemove "$(centre_x "$tc")" "$(centre_y "$tr")" mouseup 1
+exit_program quick_menu
+echo "PASS ($wm): a whole game against «Новичок» by mouse to its two boxes, the clock ticking while «Мастер» thought, «Прервать игру» while it thought, and «Выход» as it began to think; shots in $shots"

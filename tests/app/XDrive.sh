@@ -373,7 +373,8 @@ expect_centred() {
 
 # menu N ITEM: the Nth title of the menu bar (0 "Файл", 1 "Игра", 2 "Помощь"), then its ITEMth
 # item. The titles are the runs of text in the menu bar above the board panel; the items are
-# the lines of text in the menu's own window once it shows.
+# the lines of text in the menu's own window once it shows. ITEM "none" closes the menu with
+# Escape, once quick_menu has learnt its places.
 menu() {
     local bar_h titles first last popup px py pw ph items cx_title cy_title
     client "$window"
@@ -392,9 +393,13 @@ menu() {
     wait_for 5 "menu $1 did not come to rest" popup_still
     items=$(ink_runs popup y 3)
     menu_places[$1]="$cx_title $cy_title $((px + pw / 2)) $py $(awk '{ printf "%d ", ($1 + $2) / 2 }' <<<"$items")"
-    read -r first last <<<"$(sed -n "$(($2 + 1))p" <<<"$items")"
-    [ -n "$last" ] || fail "item $2 of menu $1 not found (lines: $(tr '\n' ';' <<<"$items"))"
-    xdotool mousemove $((px + pw / 2)) $((py + (first + last) / 2)) click 1
+    if [ "$2" = none ]; then
+        xdotool key Escape
+    else
+        read -r first last <<<"$(sed -n "$(($2 + 1))p" <<<"$items")"
+        [ -n "$last" ] || fail "item $2 of menu $1 not found (lines: $(tr '\n' ';' <<<"$items"))"
+        xdotool mousemove $((px + pw / 2)) $((py + (first + last) / 2)) click 1
+    fi
     wait_for 5 "menu $1 did not close" no_menu_popup
 }
 declare -A menu_places
@@ -429,9 +434,10 @@ menu_popup() {
 menu_open() { menu_popup >/dev/null; }
 no_menu_popup() { ! menu_popup >/dev/null; }
 
-# Ends the program through "Файл" → "Выход" and checks that it exits cleanly.
+# Ends the program through "Файл" → "Выход" and checks that it exits cleanly; exit_program
+# quick_menu chooses it as quick_menu does.
 exit_program() {
-    menu 0 0
+    ${1:-menu} 0 0
     wait_for 10 "the program is still running after Выход" program_ended
     wait "$app" || fail "the program exited with status $?"
     app=
