@@ -121,12 +121,12 @@ play_turn() {
     # tick seen with white's turn alone on the board came while the computer thought; while the
     # board stands as white left it, the two are only compared by their pictures' signatures,
     # so that a busy machine still looks often.
-    local started polls=0 signatures waiting= clock_then=
+    local started polls=0 waiting= clock_then=
     started=$(now_ms)
+    # From the look that showed white's turn, if it did.
+    [ "$cells" = "$mine" ] && waiting=${signatures[0]} clock_then=${signatures[1]}
     while :; do
-        grab look-and-clock "$board_left" "$board_top" $((clock_x + 71 - board_left)) "$board_size"
-        read -r -a signatures <<<"$(identify -format '%# ' "$shots/look-and-clock.png[${board_size}x${board_size}+0+0]" \
-            "$shots/look-and-clock.png[71x21+$((clock_x - board_left))+$((clock_y - board_top))]")"
+        glance
         if [ "${signatures[0]}" = "$waiting" ]; then
             [ "${signatures[1]}" = "$clock_then" ] || ticked_thinking=1
         else
@@ -169,10 +169,18 @@ wait_marks() {
     done
     return 1
 }
+# glance: the board and the clock in one grab, look-and-clock; sets signatures to the two
+# pictures' signatures
+glance() {
+    grab look-and-clock "$board_left" "$board_top" $((clock_x + 71 - board_left)) "$board_size"
+    read -r -a signatures <<<"$(identify -format '%# ' "$shots/look-and-clock.png[${board_size}x${board_size}+0+0]" \
+        "$shots/look-and-clock.png[71x21+$((clock_x - board_left))+$((clock_y - board_top))]")"
+}
 # The jump is shown (or the computer has already answered), or the game is over.
 jump_shown() {
     ended && return 0
-    look
+    glance
+    read_look look-and-clock
     seen=$(show_board)
     [ "$cells" != "$prev" ]
 }
