@@ -100,9 +100,8 @@ ended() { [ -n "$(visible_window dialog)" ]; }
 # becomes 1 once the clock changed with white's turn on the board and no reply yet.
 play_turn() {
     local prev tc tr held=1
-    look
-    prev=$cells
     press_own
+    prev=$cells
     # A mark of each jump, by chance; one whole jump at a time.
     while :; do
         read -r tc tr <<<"$( (marked_cells "$marks" r; marked_cells "$marks" l) | shuf -n 1)"
@@ -145,10 +144,11 @@ $(show_board)"
     thinking_ms=$(($(now_ms) - started))
     return 0
 }
-# press_own: white's pieces pressed by turns, the button held down, until one shows marks; sets
-# c and r to its cell.
+# press_own: white's pieces as the board shows them now pressed by turns, the button held down,
+# until one shows marks; sets c and r to its cell.
 press_own() {
     local piece
+    look
     for piece in $(candidates w | tr ' ' ,); do
         c=${piece%,*} r=${piece#*,}
         xdotool mousemove "$(centre_x "$c")" "$(centre_y "$r")" mousedown 1
@@ -261,7 +261,6 @@ echo "Master: the clock ticked while it thought, by turn $turn (its last reply t
 # new game, its first move.
 attempt=0
 while [ "$attempt" -lt 6 ]; do
-    look
     press_own
     # A capture may go on jumping: such a turn is played whole first, and the next one tried.
     if [[ $marks =~ r ]]; then
