@@ -295,6 +295,7 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
         ReplacedNameField->setText(OpponentName);
     }
     TurnHere = {};
+    BoardFocusLent = false;
     LocalGame = !Opponent;
     lbedWhiteName->setReadOnly(true);
     lbedBlackName->setReadOnly(true);
@@ -337,7 +338,14 @@ void TfmCheckers::NextTurn() {
         LocalColor = 1 - Opponent->Color(); // the hand the opponent borrowed for its turn
     stCurrentPlayer->setText(CurrentColor == ColorWhite ? QStringLiteral("Белые")
                                                         : QStringLiteral("Черные"));
-    pnChessBoard->setEnabled(LocalColor == CurrentColor);
+    // A board that had the focus when the opponent's turn disabled it gets it back for the
+    // player's next turn, so that a player at the keys goes on where he was.
+    const bool Ours = LocalColor == CurrentColor;
+    if (!Ours && VisualBoard->hasFocus())
+        BoardFocusLent = true;
+    pnChessBoard->setEnabled(Ours);
+    if (Ours && std::exchange(BoardFocusLent, false))
+        VisualBoard->setFocus(Qt::OtherFocusReason);
     Announcer->Turn(*VisualBoard->Board, CurrentColor);
 }
 

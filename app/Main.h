@@ -130,6 +130,7 @@ private:
     std::optional<TTurn> OpponentTurn; // the opponent's turn while the form plays it
     std::size_t OpponentStep = 0;      // the next cell of its path
     bool OpponentThinking = false;
+    bool BoardFocusLent = false; // the board had the focus when the opponent's turn began
     QTimer* OpponentStepTimer = nullptr;
     // The name that the opponent's took the place of, given back when the next game starts.
     QLineEdit* ReplacedNameField = nullptr;

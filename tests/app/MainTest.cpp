@@ -1669,3 +1669,32 @@ TEST_F(AgainstTheComputer, WholeGameAgainstTheNoviceEndsWithItsBoxes) {
     EXPECT_TRUE(Boxes[1] == WhiteWonBox || Boxes[1] == BlackWonBox) << Boxes[1];
     EXPECT_EQ(Computer(), nullptr);
 }
+
+// At the keys the board keeps the focus through the computer's turns: a whole game is played by
+// arrows and Space alone, Tab only once at the start.
+class AgainstTheComputerByKeys : public WithoutMouse {};
+
+TEST_F(AgainstTheComputerByKeys, WholeGameByKeysKeepsTheFocusOnTheBoard) {
+    Form.JumpPause = 1ms;
+    Form.AskComputerGame = [] {
+        return std::optional<TComputerGame>({ColorWhite, TLevel::Novice});
+    };
+    Form.miComputerGameClick();
+    TabToBoard();
+    ASSERT_TRUE(View().hasFocus());
+    for (int Ply = 0; Ply < 400 && Boxes.empty(); ++Ply) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return View().hasFocus() || !Boxes.empty(); }, 20000))
+            << "ply " << Ply;
+        if (!Boxes.empty())
+            break;
+        TChessBoard Scratch;
+        CopyPosition(Board(), Scratch);
+        const TTurn Turn = ListTurns(Scratch, ColorWhite).front();
+        KeyOn(Turn.From.Col, Turn.From.Row);
+        for (const TBoardPos& At : Turn.Path)
+            KeyOn(At.Col, At.Row);
+        EXPECT_FALSE(Form.Selected);
+    }
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0], GameOverBox);
+}
