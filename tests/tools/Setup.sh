@@ -3,7 +3,7 @@
 # package installed it only says so; with one missing and no sudo, or a sudo that refuses, it
 # says in one line what to run as root and fails; with sudo it installs the missing one through
 # sudo without what it recommends, waiting while apt's lists are locked, and fails with apt's
-# own words on any other refusal.
+# own words at once on any other refusal.
 #   Setup.sh SOURCE-DIR
 set -uo pipefail
 source_dir=${1:?usage: Setup.sh SOURCE-DIR}
@@ -16,7 +16,7 @@ printf '# installed everywhere\nbash\n' >"$work/tools/debian-packages-present"
 printf 'bash\n\n# not a package anywhere\nzarvel-no-such-package\n' >"$work/tools/debian-packages-probe"
 # What the script may use: the system's tools but sudo, and in the other folders a sudo that
 # records its calls and answers as its folder's name says.
-sudos=(sudo refusing-sudo busy-sudo failing-sudo)
+sudos=(sudo refusing-sudo busy-sudo unopenable-sudo failing-sudo)
 for folder in bin "${sudos[@]}"; do
     mkdir -p "$work/$folder"
     for tool in bash dirname grep dpkg-query id sed paste ls env mktemp cat rm sleep; do
@@ -32,6 +32,8 @@ case $folder:\$* in
     busy-sudo:*update)
         # the lists are locked at the first try only
         [ -e $work/busy ] || { : >$work/busy; echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 7 (packagekitd)" >&2; exit 100; } ;;
+    unopenable-sudo:*update)
+        echo "E: Could not open lock file /var/lib/apt/lists/lock - open (13: Permission denied)" >&2; exit 100 ;;
     failing-sudo:*install*)
         echo "E: Unable to locate package zarvel-no-such-package" >&2; exit 100 ;;
 esac
@@ -78,6 +80,9 @@ check "one missing, the lists locked at first" busy-sudo probe 0 "$installing" \
 $update
 $update
 $install"
+check "one missing, the lists' lock cannot be opened" unopenable-sudo probe 100 "$installing" \
+    "E: Could not open lock file /var/lib/apt/lists/lock - open (13: Permission denied)" "sudo -l apt-get
+$update"
 check "one missing, apt refuses it" failing-sudo probe 100 "$installing" \
     "E: Unable to locate package zarvel-no-such-package" "sudo -l apt-get
 $update
