@@ -1,6 +1,5 @@
 # Installs the build into a scratch root as a package would (prefix /usr under DESTDIR) and
-# checks that exactly the game's files land where Debian and a Linux desktop look for them,
-# the same as in the Debian package.
+# checks that exactly the game's files land where Debian and a Linux desktop look for them.
 # In: BUILD (the build folder), SOURCE (the source folder), WORK (a scratch folder), and what
 # InstalledFiles.cmake reads.
 include(${CMAKE_CURRENT_LIST_DIR}/InstalledFiles.cmake)
@@ -11,7 +10,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "DESTDIR=${WORK}"
 if(NOT Result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed:\n${Output}")
 endif()
-check_installed_files("${WORK}")
+check_installed_files("${WORK}" usr/share/man/man6/zarvel.6)
 
 function(expect_copy Installed Source)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${WORK}/${Installed}"
@@ -29,4 +28,10 @@ file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${WORK}/usr/games/zarvel"
      RESOLVED_DEPENDENCIES_VAR Libraries UNRESOLVED_DEPENDENCIES_VAR Missing)
 if(Missing)
     message(SEND_ERROR "the installed program needs libraries that are not found: ${Missing}")
+endif()
+
+# The Debian package takes its version from debian/changelog: the two must not drift apart.
+file(STRINGS "${SOURCE}/debian/changelog" Entry LIMIT_COUNT 1)
+if(NOT Entry MATCHES "^zarvel \\(${VERSION}\\) ")
+    message(SEND_ERROR "debian/changelog begins \"${Entry}\", not with version ${VERSION}")
 endif()

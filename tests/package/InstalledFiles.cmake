@@ -1,18 +1,18 @@
 # What an installed game consists of, checked in a root folder that holds it under usr/: the
 # exact list of files, the desktop entry (desktop-file-validate, and that it starts the
 # installed program and shows its icon), the AppStream metadata (appstreamcli validate
-# --pedantic) naming that entry, the manual page and the changelog of this version.
+# --pedantic) naming that entry, and the manual page of this version.
 # In, set by the including script: ID (the desktop name of the game), VERSION, VALIDATE
-# (desktop-file-validate), APPSTREAMCLI, GZIP.
+# (desktop-file-validate), APPSTREAMCLI.
+find_program(GZIP gzip REQUIRED)
 
-function(check_installed_files Root)
+# Page is where the manual page lies (compressed or not), the rest what else the root holds.
+function(check_installed_files Root Page)
     file(GLOB_RECURSE Installed RELATIVE "${Root}" LIST_DIRECTORIES false "${Root}/usr/*")
     list(SORT Installed)
     set(Expected
         usr/games/zarvel
         usr/share/applications/${ID}.desktop
-        usr/share/doc/zarvel/changelog.gz
-        usr/share/doc/zarvel/copyright
         usr/share/icons/hicolor/128x128/apps/zarvel.png
         usr/share/icons/hicolor/16x16/apps/zarvel.png
         usr/share/icons/hicolor/22x22/apps/zarvel.png
@@ -21,8 +21,8 @@ function(check_installed_files Root)
         usr/share/icons/hicolor/32x32/apps/zarvel.png
         usr/share/icons/hicolor/48x48/apps/zarvel.png
         usr/share/icons/hicolor/64x64/apps/zarvel.png
-        usr/share/man/man6/zarvel.6.gz
-        usr/share/metainfo/${ID}.metainfo.xml)
+        usr/share/metainfo/${ID}.metainfo.xml
+        ${Page} ${ARGN})
     list(SORT Expected)
     if(NOT Installed STREQUAL Expected)
         string(REPLACE ";" "\n  " Got "${Installed}")
@@ -35,8 +35,7 @@ function(check_installed_files Root)
     endif()
     check_desktop_entry("${Root}/usr/share/applications/${ID}.desktop")
     check_metainfo("${Root}/usr/share/metainfo/${ID}.metainfo.xml")
-    check_first_line("${Root}/usr/share/man/man6/zarvel.6.gz" "^\\.TH ZARVEL 6 .*\"Zarvel ${VERSION}\"")
-    check_first_line("${Root}/usr/share/doc/zarvel/changelog.gz" "^zarvel \\(${VERSION}\\) ")
+    check_first_line("${Root}/${Page}" "^\\.TH ZARVEL 6 .*\"Zarvel ${VERSION}\"")
 endfunction()
 
 function(check_desktop_entry Entry)
@@ -74,8 +73,9 @@ function(check_metainfo File)
     endforeach()
 endfunction()
 
+# A compressed file is read uncompressed; gzip -f passes any other through.
 function(check_first_line File Pattern)
-    execute_process(COMMAND "${GZIP}" -d -c "${File}" RESULT_VARIABLE Result
+    execute_process(COMMAND "${GZIP}" -d -c -f "${File}" RESULT_VARIABLE Result
                     OUTPUT_VARIABLE Text ERROR_VARIABLE Errors)
     string(REGEX REPLACE "^(\\.\\\\\"[^\n]*\n)+" "" Text "${Text}") # a manual page's comments
     if(NOT Result EQUAL 0 OR NOT Text MATCHES "${Pattern}")

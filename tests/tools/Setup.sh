@@ -1,27 +1,49 @@
 #!/usr/bin/env bash
 # tools/setup as a plain user meets it, on a copy of it with a list of its own: with every
-# package installed it only says so; with one missing and no sudo it says in one line what to
-# run as root and fails; with sudo it installs the missing one through sudo.
+# package installed it only says so; with one missing and no sudo, or a sudo that refuses, it
+# says in one line what to run as root and fails; with sudo it installs the missing one through
+# sudo without what it recommends, waiting while apt's lists are locked, and fails with apt's
+# own words at once on any other refusal.
 #   Setup.sh SOURCE-DIR
 set -uo pipefail
 source_dir=${1:?usage: Setup.sh SOURCE-DIR}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
-mkdir -p "$work/tools" "$work/bin" "$work/bin-sudo"
+mkdir -p "$work/tools"
 cp "$source_dir/tools/setup" "$work/tools/"
 printf '# installed everywhere\nbash\n' >"$work/tools/debian-packages-present"
 printf 'bash\n\n# not a package anywhere\nzarvel-no-such-package\n' >"$work/tools/debian-packages-probe"
-# What the script may use: the system's tools but sudo, and in one folder a sudo that records.
-for tool in bash dirname grep dpkg-query id sed paste ls env; do
-    ln -s "$(command -v "$tool")" "$work/bin/$tool"
-    ln -s "$(command -v "$tool")" "$work/bin-sudo/$tool"
+# What the script may use: the system's tools but sudo, and in the other folders a sudo that
+# records its calls and answers as its folder's name says.
+sudos=(sudo refusing-sudo busy-sudo unopenable-sudo failing-sudo)
+for folder in bin "${sudos[@]}"; do
+    mkdir -p "$work/$folder"
+    for tool in bash dirname grep dpkg-query id sed paste ls env mktemp cat rm sleep; do
+        ln -s "$(command -v "$tool")" "$work/$folder/$tool"
+    done
 done
-printf '#!/bin/bash\necho "sudo $*" >>%q/sudo.log\n' "$work" >"$work/bin-sudo/sudo"
-chmod 755 "$work/bin-sudo/sudo"
-touch "$work/sudo.log" && chmod 666 "$work/sudo.log"
+for folder in "${sudos[@]}"; do
+    cat >"$work/$folder/sudo" <<SUDO
+#!/bin/bash
+echo "sudo \$*" >>$work/sudo.log
+[ "\$1" != -l ] || exit $([ "$folder" = refusing-sudo ] && echo 1 || echo 0)
+case $folder:\$* in
+    busy-sudo:*update)
+        # the lists are locked at the first try only
+        [ -e $work/busy ] || { : >$work/busy; echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 7 (packagekitd)" >&2; exit 100; } ;;
+    unopenable-sudo:*update)
+        echo "E: Could not open lock file /var/lib/apt/lists/lock - open (13: Permission denied)" >&2; exit 100 ;;
+    failing-sudo:*install*)
+        echo "E: Unable to locate package zarvel-no-such-package" >&2; exit 100 ;;
+esac
+SUDO
+    chmod 755 "$work/$folder/sudo"
+done
+touch "$work/sudo.log" && chmod 666 "$work/sudo.log" && chmod 777 "$work"
 as_user=()
 [ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+user=$("${as_user[@]}" id -un)
 
 failed=0
 # check NAME BIN LIST STATUS STDOUT STDERR SUDO-LOG
@@ -39,11 +61,30 @@ check() {
         echo "ok ($1)"
     fi
 }
+advice="as root run: apt-get update && apt-get install --no-install-recommends zarvel-no-such-package"
+installing="tools/setup: installing from tools/debian-packages-probe: zarvel-no-such-package"
+update="sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update"
+install="sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends zarvel-no-such-package"
 check "all installed" bin present 0 "tools/setup: the packages of tools/debian-packages-present are installed" "" ""
 check "one missing, no sudo" bin probe 1 "" \
-    "tools/setup: packages of tools/debian-packages-probe are missing; as root run: apt-get install zarvel-no-such-package" ""
-check "one missing, with sudo" bin-sudo probe 0 \
-    "tools/setup: installing from tools/debian-packages-probe: zarvel-no-such-package" "" \
-    "sudo apt-get -o DPkg::Lock::Timeout=900 update
-sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y zarvel-no-such-package"
+    "tools/setup: packages of tools/debian-packages-probe are missing; there is no sudo, so $advice" ""
+check "one missing, sudo refuses" refusing-sudo probe 1 "" \
+    "tools/setup: packages of tools/debian-packages-probe are missing; sudo does not let $user run apt-get, so $advice" \
+    "sudo -l apt-get"
+check "one missing, with sudo" sudo probe 0 "$installing" "" "sudo -l apt-get
+$update
+$install"
+check "one missing, the lists locked at first" busy-sudo probe 0 "$installing" \
+    "tools/setup: apt is busy, waiting for it: E: Could not get lock /var/lib/apt/lists/lock. It is held by process 7 (packagekitd)" \
+    "sudo -l apt-get
+$update
+$update
+$install"
+check "one missing, the lists' lock cannot be opened" unopenable-sudo probe 100 "$installing" \
+    "E: Could not open lock file /var/lib/apt/lists/lock - open (13: Permission denied)" "sudo -l apt-get
+$update"
+check "one missing, apt refuses it" failing-sudo probe 100 "$installing" \
+    "E: Unable to locate package zarvel-no-such-package" "sudo -l apt-get
+$update
+$install"
 exit $failed
