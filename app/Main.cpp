@@ -1,10 +1,10 @@
 #include "Main.h"
 
-#include "BoardAccessible.h"
 #include "BoardAnnouncer.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
 #include "NetworkGame.h"
+#include "Notation.h"
 #include "Opponent.h"
 #include "Turns.h"
 #include "VChessBoard.h"
@@ -53,10 +53,6 @@ void KeepInsideWorkArea(QWidget* Window) {
     Window->setGeometry(Outer.marginsRemoved(Frame));
 }
 #endif
-
-bool OnPlayingArea(int Col, int Row) {
-    return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
-}
 
 // The line of text that AlignVCenter centres runs from the font's ascent to its descent, which
 // leaves the capitals off the middle by a font's whim; the eye wants the capitals centred. The

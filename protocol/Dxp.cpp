@@ -1,5 +1,7 @@
 #include "Dxp.h"
 
+#include "Notation.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -372,11 +374,11 @@ std::optional<TBoardPos> CellOfField(int Field) {
     const int Index = Field - 1;
     const int Rank = 8 - Index / 4;
     const int File = 2 * (Index % 4) + (Rank % 2 == 0 ? 2 : 1); // a = 1
-    return TBoardPos{9 - File, Rank};
+    return TBoardPos{ColOfFile(File), Rank};
 }
 
 std::optional<int> FieldOfCell(TBoardPos Cell) {
-    const int File = 9 - Cell.Col;
+    const int File = FileOfCol(Cell.Col);
     const int Rank = Cell.Row;
     if (File < 1 || File > 8 || Rank < 1 || Rank > 8 || (File + Rank) % 2 != 0)
         return std::nullopt;

@@ -25,6 +25,20 @@ bool IsFarRow(std::int32_t Color, std::int32_t Row) {
     return (Color == ColorWhite && Row == 8) || (Color == ColorBlack && Row == 1);
 }
 
+// Visits the cells of Color's pieces row by row from row 1, each row by rising column, until
+// Visit(Col, Row) answers true; whether it did is the answer. The order is the one the callers'
+// lists have always had.
+template <typename TVisit>
+bool ScanPieces(const TChessBoard& Board, std::int32_t Color, TVisit&& Visit) {
+    for (std::int32_t Row = 1; Row <= 8; ++Row)
+        for (std::int32_t Col = 1; Col <= 8; ++Col) {
+            const TDraught* P = Board.GetDraught(Col, Row);
+            if (P && P->Color() == Color && Visit(Col, Row))
+                return true;
+        }
+    return false;
+}
+
 } // namespace
 
 TBoardPosList::TBoardPosList(std::initializer_list<TBoardPos> Cells) {
@@ -234,44 +248,31 @@ void TChessBoard::FindMoves(std::int32_t Col, std::int32_t Row, TPosList& Moves,
     }
 }
 
-// The lists are made once per scan, not once per piece: making an empty optional list clears
-// all of its inline cells, which costs more than finding a man's moves.
 TPosList TChessBoard::GetCapturingDraughts(std::int32_t Color) const {
     TPosList Result{std::in_place};
     TPosList Moves, Landings, Captured;
-    for (std::int32_t Row = 1; Row <= 8; ++Row)
-        for (std::int32_t Col = 1; Col <= 8; ++Col) {
-            const TDraught* P = GetDraught(Col, Row);
-            if (!P || P->Color() != Color)
-                continue;
-            FindMoves(Col, Row, Moves, Landings, Captured);
-            if (!Landings->Empty())
-                Result->Add({Col, Row});
-        }
+    ScanPieces(*this, Color, [&](std::int32_t Col, std::int32_t Row) {
+        FindMoves(Col, Row, Moves, Landings, Captured);
+        if (!Landings->Empty())
+            Result->Add({Col, Row});
+        return false;
+    });
     return Result;
 }
 
 std::int32_t TChessBoard::CountDraughts(std::int32_t Color) const {
     std::int32_t Count = 0;
-    for (std::int32_t Row = 1; Row <= 8; ++Row)
-        for (std::int32_t Col = 1; Col <= 8; ++Col) {
-            const TDraught* P = GetDraught(Col, Row);
-            if (P && P->Color() == Color)
-                ++Count;
-        }
+    ScanPieces(*this, Color, [&](std::int32_t, std::int32_t) {
+        ++Count;
+        return false;
+    });
     return Count;
 }
 
 bool TChessBoard::CanMove(std::int32_t Color) const {
     TPosList Moves, Landings, Captured;
-    for (std::int32_t Row = 1; Row <= 8; ++Row)
-        for (std::int32_t Col = 1; Col <= 8; ++Col) {
-            const TDraught* P = GetDraught(Col, Row);
-            if (!P || P->Color() != Color)
-                continue;
-            FindMoves(Col, Row, Moves, Landings, Captured);
-            if (!Moves->Empty() || !Landings->Empty())
-                return true;
-        }
-    return false;
+    return ScanPieces(*this, Color, [&](std::int32_t Col, std::int32_t Row) {
+        FindMoves(Col, Row, Moves, Landings, Captured);
+        return !Moves->Empty() || !Landings->Empty();
+    });
 }

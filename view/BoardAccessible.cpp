@@ -1,5 +1,6 @@
 #include "BoardAccessible.h"
 
+#include "Notation.h"
 #include "VChessBoard.h"
 
 #include <QPointer>
@@ -9,10 +10,6 @@
 #include <utility>
 
 namespace {
-
-bool OnPlayingArea(int Col, int Row) {
-    return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
-}
 
 TBoardAccessible* BoardOf(TVisualChessBoard* View) {
     return View ? dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(View))
@@ -117,11 +114,6 @@ void Tell(TVisualChessBoard& View, QAccessibleInterface* Interface, QAccessible:
 
 } // namespace
 
-QString CellNotation(int Col, int Row) {
-    assert(OnPlayingArea(Col, Row));
-    return QChar(u'a' + (8 - Col)) + QString::number(Row);
-}
-
 void InstallBoardAccessible() {
     static const bool Installed = (QAccessible::installFactory(BoardFactory), true);
     (void)Installed;
@@ -155,7 +147,7 @@ int TBoardAccessible::CellIndex(int Col, int Row) {
 }
 
 QString TBoardAccessible::CellName(int Col, int Row) const {
-    QString Name = CellNotation(Col, Row);
+    QString Name = QString::fromStdString(::CellName({Col, Row}));
     if ((Col + Row) % 2 == 0)
         return Name + QStringLiteral(", поле вне игры"); // no piece ever stands there
     if (const TDraught* Draught = std::as_const(*View()->Board).GetDraught(Col, Row)) {
@@ -250,7 +242,8 @@ QList<QAccessibleInterface*> TBoardAccessible::selectedCells() const {
 }
 
 QString TBoardAccessible::columnDescription(int Column) const {
-    return Column >= 0 && Column < 8 ? QString(QChar(u'a' + Column)) : QString();
+    return Column >= 0 && Column < 8 ? QString(QChar(FileLetter(ColOfFile(Column + 1))))
+                                     : QString();
 }
 
 QString TBoardAccessible::rowDescription(int Row) const {

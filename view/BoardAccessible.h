@@ -9,11 +9,6 @@
 
 class TVisualChessBoard;
 
-// This board is the books' board mirrored, its pieces on the white cells: the letters run
-// from the right edge (column 8 is a) and the rows from the bottom, so the first move
-// (6, 3) → (5, 4) is c3–d4.
-QString CellNotation(int Col, int Row);
-
 // Lets every board view answer clients with a TBoardAccessible; once is enough.
 void InstallBoardAccessible();
 

@@ -1,6 +1,6 @@
 #include "BoardAnnouncer.h"
 
-#include "BoardAccessible.h"
+#include "Notation.h"
 #include "Turns.h"
 #include "VChessBoard.h"
 
@@ -27,7 +27,7 @@ std::vector<TBoardPos> Sorted(const TPosList& List) {
 }
 
 QString At(TBoardPos Cell) {
-    return CellNotation(Cell.Col, Cell.Row);
+    return QString::fromStdString(CellName(Cell));
 }
 
 // What Orca reads when it shows: its name, after the word for a notification.
@@ -90,7 +90,7 @@ QString TurnText(const TChessBoard& Board, int Color) {
 QString SelectionText(const TChessBoard& Board, int Col, int Row) {
     TPosList Moves, Landings, Captured;
     Board.FindMoves(Col, Row, Moves, Landings, Captured);
-    QString Text = CellNotation(Col, Row) + QStringLiteral(" выбрана, ");
+    QString Text = At({Col, Row}) + QStringLiteral(" выбрана, ");
     if (!Landings->Empty())
         return Text + QStringLiteral("взятие: ") + CellList(Sorted(Landings));
     if (!Moves->Empty())

@@ -1,6 +1,7 @@
 #include "VChessBoard.h"
 
 #include "BoardAccessible.h"
+#include "Notation.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -92,10 +93,6 @@ void PaintMark(QPainter& Canvas, const TRect& Cell, const QColor& Color) {
 
 bool HasPixels(const TRect& R) {
     return R.Right > R.Left && R.Bottom > R.Top;
-}
-
-bool OnPlayingArea(int Col, int Row) {
-    return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
 }
 
 constexpr int FocusFrameWidth = 3;

@@ -860,14 +860,33 @@ protected:
         Form.lbedWhiteName->setFocus(Qt::OtherFocusReason);
         Key(Qt::Key_Tab);
     }
-    // The cursor walked to a cell by the arrows, then Space or Enter on it.
-    void KeyOn(int Col, int Row, Qt::Key Act = Qt::Key_Space) {
+    // The cursor walked to a cell by the arrows.
+    void CursorTo(int Col, int Row) {
         ASSERT_TRUE(View().KeyCursor());
         while (View().KeyCursor()->Col != Col)
             Key(View().KeyCursor()->Col < Col ? Qt::Key_Right : Qt::Key_Left);
         while (View().KeyCursor()->Row != Row)
             Key(View().KeyCursor()->Row < Row ? Qt::Key_Up : Qt::Key_Down);
+    }
+    // Then Space or Enter on it.
+    void KeyOn(int Col, int Row, Qt::Key Act = Qt::Key_Space) {
+        CursorTo(Col, Row);
         Key(Act);
+    }
+    // A key held down as the window system reports it: the press, then Repeats pairs of
+    // auto-repeated release and press, then the release.
+    void HoldKey(Qt::Key K, const QString& Text, int Repeats) {
+        QWidget* Target = QApplication::focusWidget();
+        const auto Send = [&](QEvent::Type Type, bool Repeat) {
+            QKeyEvent Event(Type, K, Qt::NoModifier, Text, Repeat);
+            QApplication::sendEvent(Target, &Event);
+        };
+        Send(QEvent::KeyPress, false);
+        for (int i = 0; i < Repeats; ++i) {
+            Send(QEvent::KeyRelease, true);
+            Send(QEvent::KeyPress, true);
+        }
+        Send(QEvent::KeyRelease, false);
     }
     std::string CursorAt() {
         const std::optional<TBoardPos> C = View().KeyCursor();
@@ -1204,6 +1223,63 @@ TEST_F(Accessible, CursorSelectionMarksAndMovesReachTheClients) {
                                  Event(QAccessible::NameChanged, "d4, белая шашка"),
                                  Event(QAccessible::NameChanged, "b4, пусто")}));
 }
+
+struct THeldKey {
+    const char* Name;
+    const char* Setup;
+    const char* Before; // cells acted on first, one key each
+    int Col, Row;       // where the key is held
+    Qt::Key Key;
+    const char* Text;
+};
+class HeldKey : public Accessible, public ::testing::WithParamInterface<THeldKey> {
+protected:
+    struct TAfter {
+        std::string Position;
+        bool Selected, InCapture;
+        int SelCol, SelRow;
+        std::vector<std::string> Spoken;
+        friend bool operator==(const TAfter&, const TAfter&) = default;
+    };
+    // The case's game up to the held cell, then the cell's key struck once, or held.
+    TAfter Play(int Repeats) {
+        const THeldKey& C = GetParam();
+        Start(C.Setup);
+        TabToBoard();
+        for (const std::string& Cell : Tokens(C.Before))
+            KeyOn(Cell[0] - '0', Cell[1] - '0');
+        CursorTo(C.Col, C.Row);
+        Spoken();
+        if (Repeats == 0)
+            Key(C.Key);
+        else
+            HoldKey(C.Key, QString::fromLatin1(C.Text), Repeats);
+        return {PositionOf(Board()), Form.Selected, Form.InCapture,
+                Form.SelCol,         Form.SelRow,   Spoken()};
+    }
+};
+
+// A key held on the board acts once, as a button held down does: its repeats neither select
+// again, nor move again, nor say again why nothing happened.
+TEST_P(HeldKey, ActsOnceLikeASinglePress) {
+    const TAfter Once = Play(0);
+    ASSERT_EQ(Once.Spoken.size(), 1u); // the single press did something to compare with
+    const TAfter Held = Play(5);
+    EXPECT_EQ(Held.Position, Once.Position);
+    EXPECT_EQ(std::tie(Held.Selected, Held.InCapture, Held.SelCol, Held.SelRow),
+              std::tie(Once.Selected, Once.InCapture, Once.SelCol, Once.SelRow));
+    EXPECT_EQ(Held.Spoken, Once.Spoken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HeldKey,
+    ::testing::Values(THeldKey{"SelectsOnce", "", "", 6, 3, Qt::Key_Space, " "},
+                      THeldKey{"MovesOnce", "", "63", 5, 4, Qt::Key_Return, "\r"},
+                      THeldKey{"RefusesOnce", "", "", 5, 4, Qt::Key_Space, " "},
+                      // The jump lands on 43 and must go on; a repeat there would be refused.
+                      THeldKey{"JumpsOnce", "w21 w12 b32 b54 b87", "21", 4, 3, Qt::Key_Enter,
+                               "\r"}),
+    CaseName);
 
 // A jump names the cell of the piece it took, a king's from afar too, and where a capture that
 // goes on may land next; a man that reaches the far row is crowned; the end names the winner as

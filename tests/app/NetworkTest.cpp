@@ -3,6 +3,7 @@
 // the connection closed and the board as it was before the message.
 #include "Main.h"
 #include "NetworkGame.h"
+#include "Notation.h"
 #include "QtTestSupport.h"
 #include "Turns.h"
 
@@ -88,10 +89,6 @@ struct TWindow {
 
 // ---- A recorded game between two windows ----
 
-TBoardPos CellOfSquare(const std::string& Square) {
-    return {9 - (Square[0] - 'a' + 1), Square[1] - '0'};
-}
-
 // The moves of one game of the records, each as the squares it names.
 std::vector<std::vector<TBoardPos>> RecordedMoves(const std::string& Id) {
     std::ifstream In(ZARVEL_GAMES_FILE);
@@ -109,7 +106,7 @@ std::vector<std::vector<TBoardPos>> RecordedMoves(const std::string& Id) {
                 continue;
             std::vector<TBoardPos> Squares;
             for (std::size_t At = 0; At + 1 < T.size(); At += 3)
-                Squares.push_back(CellOfSquare(T.substr(At, 2)));
+                Squares.push_back(CellOfName(T.substr(At, 2)).value());
             Moves.push_back(Squares);
         }
     }
@@ -356,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
 // White sees the board, down to 29-32 on White's (a1 c1 e1 g1); this board's columns count
 // from the other edge (Col 8 is file a). Two digits.
 std::string FieldOf(TBoardPos Cell) {
-    const int File = 9 - Cell.Col; // a = 1
+    const int File = FileOfCol(Cell.Col); // a = 1
     const int Field = (8 - Cell.Row) * 4 + (File - 1) / 2 + 1;
     std::string Text(1, char('0' + Field / 10));
     Text += char('0' + Field % 10);

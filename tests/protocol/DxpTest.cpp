@@ -1,12 +1,15 @@
 // The exchange protocol's messages as the protocol text gives them, the framing of the byte
 // stream, the numbering of the fields, and a peer's move checked by the rules.
 #include "Dxp.h"
+#include "Notation.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Dxp;
@@ -19,9 +22,11 @@ std::string Padded(const std::string& Name) {
 
 // ---- Fields ----
 
-// Book squares on this board: Col 8 is file a, rows from the bottom.
+// The square named by the first two letters of Name, which may run on into more squares.
 TBoardPos Square(const char* Name) {
-    return {9 - (Name[0] - 'a' + 1), Name[1] - '0'};
+    const std::optional<TBoardPos> Cell = CellOfName(std::string_view(Name, 2));
+    EXPECT_TRUE(Cell) << Name;
+    return Cell.value_or(TBoardPos{0, 0});
 }
 
 TEST(DxpFields, AreNumberedFromBlacksBackRowLeftToRightAsWhiteSeesIt) {

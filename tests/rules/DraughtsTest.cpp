@@ -1,6 +1,7 @@
 // The rules engine: the board and its pieces, placing, moving and promoting, the point lists,
 // and the move finder with its position queries.
 #include "Draughts.h"
+#include "Notation.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -943,6 +946,29 @@ TEST(PointListDeathTest, GrowingPastCapacityStops) {
         List.Add({1 + i % 8, 1 + i / 8});
     ASSERT_EQ(List.Count(), TBoardPosList::Capacity);
     EXPECT_DEATH(List.Add({1, 1}), "cannot hold more than 64 cells");
+}
+
+// ---- The books' names of the cells ----
+
+TEST(Notation, NamesTheCellsAsTheBooksDoOnThisMirroredBoard) {
+    const std::vector<std::pair<TBoardPos, const char*>> Table{{{8, 1}, "a1"}, {{6, 3}, "c3"},
+                                                               {{5, 4}, "d4"}, {{1, 8}, "h8"},
+                                                               {{1, 2}, "h2"}, {{8, 7}, "a7"}};
+    for (const auto& [Cell, Name] : Table) {
+        EXPECT_EQ(CellName(Cell), Name);
+        EXPECT_EQ(CellOfName(Name), Cell) << Name;
+    }
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col)
+            EXPECT_EQ(CellOfName(CellName({Col, Row})), (TBoardPos{Col, Row}));
+}
+
+TEST(Notation, ReadsNothingButAFileLetterAndARowDigit) {
+    for (const char* Name : {"", "c", "c34", "i3", "`3", "c0", "c9", "C3", "3c"})
+        EXPECT_EQ(CellOfName(Name), std::nullopt) << Name;
+    EXPECT_TRUE(OnPlayingArea(1, 1) && OnPlayingArea(8, 8));
+    for (const auto& [Col, Row] : {std::pair{0, 1}, {9, 1}, {1, 0}, {1, 9}})
+        EXPECT_FALSE(OnPlayingArea(Col, Row));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Whole turns and the move counter: compulsory capture, capture sequences jumped to their end,
 // promotion in the middle of a sequence, lines that end because a side cannot move.
-#include "Turns.h"
 #include "TestSupport.h"
+#include "Turns.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +91,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A lone king's 7 quiet moves along its two diagonals; black, without pieces, has none.
         TPerftCase{"LoneKing", false, {WhiteKing(1, 2)}, ColorWhite, {7, 0}}),
     CaseName);
+
+// The counts published for Russian draughts from the starting position. The first captures come
+// at ply 3 and multiple ones soon after, so a fault in the move finder that the short counts
+// above miss shows here. Slow builds stop short of the deepest, which alone costs more than the
+// rest together.
+TEST(PerftOfTheStartingPosition, MatchesThePublishedCounts) {
+    const std::vector<std::uint64_t> Published{7, 49, 302, 1469, 7482, 37986, 190146, 929902};
+    static_assert(ZARVEL_PERFT_DEPTH >= 4 && ZARVEL_PERFT_DEPTH <= 8);
+    TChessBoard Board;
+    Board.NewGame();
+    for (int Depth = 4; Depth <= ZARVEL_PERFT_DEPTH; ++Depth)
+        EXPECT_EQ(Perft(Board, ColorWhite, Depth), Published[Depth - 1]) << "depth " << Depth;
+}
 
 struct TTurnsCase {
     std::string Name;

@@ -1,6 +1,7 @@
 #include "RandomPlay.h"
 
 #include "Main.h"
+#include "Notation.h"
 #include "QtTestSupport.h"
 #include "VChessBoard.h"
 
@@ -29,9 +30,6 @@ using namespace std::chrono_literals;
 // sum would wrap before the event is made.
 constexpr int FarLimit = INT_MAX - 20000;
 
-bool OnBoard(int Col, int Row) {
-    return Col >= 1 && Col <= 8 && Row >= 1 && Row <= 8;
-}
 int At(int Col, int Row) {
     return Row * 10 + Col;
 }
@@ -245,7 +243,7 @@ TWindowState TRandomPlay::Take() const {
                 }
             }
     // Only cells on the board are asked of the model, which stops the program on any other.
-    if (S.Selected && OnBoard(S.SelCol, S.SelRow) && S.Cells[At(S.SelCol, S.SelRow)])
+    if (S.Selected && OnPlayingArea(S.SelCol, S.SelRow) && S.Cells[At(S.SelCol, S.SelRow)])
         Board.FindMoves(S.SelCol, S.SelRow, S.Moves, S.Landings, S.Captured);
     if (S.CurrentColor == ColorWhite || S.CurrentColor == ColorBlack)
         S.Capturing = Board.GetCapturingDraughts(S.CurrentColor);
@@ -337,7 +335,7 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
             const char C = After.Cells[At(Col, Row)];
             if (!C)
                 continue;
-            if (!OnBoard(Col, Row))
+            if (!OnPlayingArea(Col, Row))
                 Problems.push_back("a piece stands on the border at " + Cell(Col, Row));
             else if ((Col + Row) % 2 == 0 || View().Board->GetKind(Col, Row) != 0)
                 Problems.push_back("a piece stands on a cell of equal parity " + Cell(Col, Row));
@@ -345,7 +343,7 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
                 Problems.push_back("a man stands on its far row at " + Cell(Col, Row));
         }
     if (After.Selected) {
-        if (!OnBoard(After.SelCol, After.SelRow))
+        if (!OnPlayingArea(After.SelCol, After.SelRow))
             Problems.push_back("the selection " + Cell(After.SelCol, After.SelRow) +
                                " lies off the board");
         else if (const char C = After.Cells[At(After.SelCol, After.SelRow)]; !C)
@@ -434,7 +432,7 @@ void TRandomPlay::CheckStep(const TWindowState& Before, const TEvent& Event,
     const size_t NewBoxes = Boxes.size() - FirstBox;
     int Col, Row;
     View().PointToCell(Event.X, Event.Y, Col, Row);
-    const bool HitsBoard = OnBoard(Col, Row);
+    const bool HitsBoard = OnPlayingArea(Col, Row);
     const char Hit = HitsBoard ? Before.Cells[At(Col, Row)] : 0;
 
     if (!Before.Enabled) {

@@ -2,6 +2,7 @@
 // records' moves by their squares, their figures lines, and the turns on offer a move matches.
 #pragma once
 
+#include "Notation.h"
 #include "Turns.h"
 
 #include <cctype>
@@ -47,15 +48,6 @@ inline void PrintTo(const TRecordedFacts& F, std::ostream* Out) {
          << " to move, " << F.Legal << " legal";
 }
 
-// Squares are named from White's side with a1 in White's lower left; this board counts columns
-// from the other edge, so the file is mirrored: a1 is (8, 1), h8 is (1, 8).
-inline std::optional<TBoardPos> CellOfSquare(const std::string& Square) {
-    if (Square.size() != 2 || Square[0] < 'a' || Square[0] > 'h' || Square[1] < '1' ||
-        Square[1] > '8')
-        return std::nullopt;
-    return TBoardPos{9 - (Square[0] - 'a' + 1), Square[1] - '0'};
-}
-
 // "c3-d4" or "e3:c5:e7"; a quiet move names exactly two squares.
 inline std::optional<TRecordedMove> ReadMove(const std::string& Token) {
     TRecordedMove Move;
@@ -65,7 +57,7 @@ inline std::optional<TRecordedMove> ReadMove(const std::string& Token) {
     std::stringstream Parts(Token);
     std::string Square;
     while (std::getline(Parts, Square, Separator)) {
-        const std::optional<TBoardPos> Cell = CellOfSquare(Square);
+        const std::optional<TBoardPos> Cell = CellOfName(Square);
         if (!Cell)
             return std::nullopt;
         Move.Cells.push_back(*Cell);
