@@ -64,7 +64,7 @@ else()
            "  https://download.qt.io/archive/qt/${QtSeries}/${ZARVEL_QT_VERSION}/submodules/")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/res/QtNotice.txt.in ${PROJECT_SOURCE_DIR}/res/copyright)
+             ${PROJECT_SOURCE_DIR}/res/QtNotice.txt.in ${PROJECT_SOURCE_DIR}/debian/copyright)
 # UTF-8 with its mark, which Notepad and the installer's licence page need to read it as such.
 string(ASCII 239 187 191 Bom)
 configure_file(${PROJECT_SOURCE_DIR}/res/QtNotice.txt.in ${WindowsTexts}/QtNotice.txt @ONLY)
@@ -74,9 +74,9 @@ file(WRITE ${WindowsTexts}/Qt-NOTICE.txt "${Bom}${Text}")
 install(FILES ${WindowsTexts}/Qt-NOTICE.txt DESTINATION .)
 
 # The licence page: the game's own terms, as the copyright file gives them, then the Qt notice.
-file(READ ${PROJECT_SOURCE_DIR}/res/copyright Copyright)
+file(READ ${PROJECT_SOURCE_DIR}/debian/copyright Copyright)
 if(NOT Copyright MATCHES "\nFiles: \\*\n(([^\n]+\n)+)")
-    message(FATAL_ERROR "res/copyright has no paragraph for all files")
+    message(FATAL_ERROR "debian/copyright has no paragraph for all files")
 endif()
 set(Terms "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "(^|\n)Files: [^\n]*" "" Terms "${Terms}")
