@@ -11,13 +11,18 @@
 #include <QWindow>
 
 #ifdef Q_OS_WIN
-#include "ShellExecuteOpen.h"
+#include <windows.h>
+
+#include <shellapi.h>
 #endif
 
 void ShellOpenTarget(QWidget* Owner, const QString& Target) {
 #ifdef Q_OS_WIN
-    // Any message about a target the shell cannot open belongs to the About window.
-    ShellExecuteOpen(reinterpret_cast<void*>(Owner->winId()), Target.toLocal8Bit().constData());
+    // Any message about a target the shell cannot open belongs to the About window; the result
+    // is not looked at, as the shell reports such a failure itself. Parameters and directory are
+    // empty texts, not null pointers.
+    ShellExecuteA(reinterpret_cast<HWND>(Owner->winId()), "open", Target.toLocal8Bit().constData(),
+                  "", "", SW_SHOWNORMAL);
 #else
     (void)Owner;
     QDesktopServices::openUrl(QUrl(Target));
