@@ -2,7 +2,11 @@
 // the desktop opens, a web page and a new mail message.
 #pragma once
 
+// Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
+// includes it writes, so a build would depend on the order of the two.
+#ifndef Q_MOC_RUN
 #include "ui_About.h"
+#endif
 
 #include <QDialog>
 

@@ -2,7 +2,11 @@
 #pragma once
 
 #include "Engine.h"
+// Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
+// includes it writes, so a build would depend on the order of the two.
+#ifndef Q_MOC_RUN
 #include "ui_ComputerGame.h"
+#endif
 
 #include <QDialog>
 

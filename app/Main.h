@@ -7,7 +7,11 @@
 #include "Draughts.h"
 #include "Turns.h"
 #include "VChessBoard.h"
+// Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
+// includes it writes, so a build would depend on the order of the two.
+#ifndef Q_MOC_RUN
 #include "ui_Main.h"
+#endif
 
 #include <QMainWindow>
 

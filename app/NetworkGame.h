@@ -3,7 +3,11 @@
 #pragma once
 
 #include "Dxp.h"
+// Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
+// includes it writes, so a build would depend on the order of the two.
+#ifndef Q_MOC_RUN
 #include "ui_NetworkGame.h"
+#endif
 
 #include <QDialog>
 #include <QHostAddress>
