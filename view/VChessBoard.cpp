@@ -123,6 +123,11 @@ void TVisualChessBoard::Refresh() {
         FSurface = QImage();
     if (!MakeSurface())
         return;
+    // Other cell rectangles leave nothing of what the cells showed.
+    if (size() != FCellsSize) {
+        FPieces = {};
+        FCellsSize = size();
+    }
     {
         // Each piece comes with its cell and keeps within it, so the frame, on the edge cells'
         // outermost pixels, goes last.
@@ -132,10 +137,28 @@ void TVisualChessBoard::Refresh() {
                 DrawCell(Canvas, Col, Row);
         PaintFrame(Canvas, width(), height());
     }
-    update();
+    // Sending the window system only what changed keeps a move's cost off the board's area.
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col) {
+            TPieceShown& Shown = FPieces[Row - 1][Col - 1];
+            const TPieceShown Now = PieceOn(Col, Row);
+            if (Shown != Now || FMarks[Row - 1][Col - 1] != TMarkKind::None)
+                ShowAnew(GetCellRect(Col, Row));
+            Shown = Now;
+        }
     FMarks = {};
     FSelected.reset();
     TellClients();
+}
+
+TVisualChessBoard::TPieceShown TVisualChessBoard::PieceOn(int Col, int Row) const {
+    const TDraught* Draught = std::as_const(*Board).GetDraught(Col, Row);
+    if (!Draught)
+        return TPieceShown::Empty;
+    const bool King = Draught->King() == DraughtKing;
+    if (Draught->Color() == ColorWhite)
+        return King ? TPieceShown::WhiteKing : TPieceShown::WhiteMan;
+    return King ? TPieceShown::BlackKing : TPieceShown::BlackMan;
 }
 
 // The cell and the piece on it, from the pair's tile where one fits.
@@ -241,6 +264,8 @@ void TVisualChessBoard::PointToCell(int X, int Y, int& Col, int& Row) const {
 void TVisualChessBoard::DrawDraught(int Col, int Row, int Color, int King) {
     if (!MakeSurface())
         return;
+    if (OnPlayingArea(Col, Row))
+        FPieces[Row - 1][Col - 1] = TPieceShown::Unknown;
     const TRect R = GetCellRect(Col, Row);
     QPainter Canvas(&FSurface);
     Canvas.setClipRect(Area(R));
@@ -304,6 +329,7 @@ bool TVisualChessBoard::MakeSurface() {
     FSurface = QImage(qCeil(width() * Ratio), qCeil(height() * Ratio), QImage::Format_RGB32);
     FSurface.setDevicePixelRatio(Ratio);
     FSurface.fill(clWhite);
+    FPieces = {};
     return !FSurface.isNull();
 }
 
