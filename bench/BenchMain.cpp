@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
     SetUpApplication();
+    SetUpAfterFirstFrame();
 
     RegisterRulesBenchmarks();
     RegisterEngineBenchmarks();
