@@ -117,9 +117,10 @@ TVisualChessBoard::TVisualChessBoard(QWidget* Owner)
 TVisualChessBoard::~TVisualChessBoard() = default;
 
 void TVisualChessBoard::Refresh() {
-    // The whole board is drawn anew here, so a view that has grown past its surface gets a new
-    // one at its size.
-    if (FSurface.deviceIndependentSize().toSize().boundedTo(size()) != size())
+    // The whole board is drawn anew here, so a view that has grown past its surface, or come to
+    // a screen of another pixel density, gets a new one.
+    if (FSurface.deviceIndependentSize().toSize().boundedTo(size()) != size() ||
+        FSurface.devicePixelRatio() != devicePixelRatioF())
         FSurface = QImage();
     if (!MakeSurface())
         return;
@@ -226,10 +227,11 @@ QImage TVisualChessBoard::NewTile(int Width, int Height, QImage::Format Format) 
 }
 
 void TVisualChessBoard::KeepTilesOfThisSize() {
-    if (size() != TilesSize) {
+    if (size() != TilesSize || FSurface.devicePixelRatio() != TilesRatio) {
         CellTiles.clear();
         MarkTiles.clear();
         TilesSize = size();
+        TilesRatio = FSurface.devicePixelRatio();
     }
 }
 
@@ -274,18 +276,20 @@ void TVisualChessBoard::DrawDraught(int Col, int Row, int Color, int King) {
 }
 
 void TVisualChessBoard::MarkMove(int Col, int Row) {
-    Mark(Col, Row, clLime);
+    Mark(Col, Row, TMarkKind::Move);
 }
 
 void TVisualChessBoard::MarkCapture(int Col, int Row) {
-    Mark(Col, Row, clRed);
+    Mark(Col, Row, TMarkKind::Capture);
 }
 
-void TVisualChessBoard::Mark(int Col, int Row, const QColor& Color) {
+void TVisualChessBoard::Mark(int Col, int Row, TMarkKind Kind) {
+    assert(Kind != TMarkKind::None);
     if (OnPlayingArea(Col, Row)) {
-        FMarks[Row - 1][Col - 1] = Color == clRed ? TMarkKind::Capture : TMarkKind::Move;
+        FMarks[Row - 1][Col - 1] = Kind;
         TellClients();
     }
+    const QColor& Color = Kind == TMarkKind::Capture ? clRed : clLime;
     if (!MakeSurface())
         return;
     const TRect R = GetCellRect(Col, Row);
@@ -341,6 +345,8 @@ const QImage& TVisualChessBoard::Surface() {
 // The surface is shown at its own size from the corner, never scaled, one rectangle of the
 // area asked for at a time, so that each is a plain copy; beyond it the view's background.
 void TVisualChessBoard::paintEvent(QPaintEvent* Event) {
+    if (!FSurface.isNull() && FSurface.devicePixelRatio() != devicePixelRatioF())
+        DrawAtNewRatio();
     QPainter Screen(this);
     const qreal Ratio = FSurface.devicePixelRatio();
     const QRect Drawn(QPoint(0, 0), FSurface.deviceIndependentSize().toSize());
@@ -360,6 +366,19 @@ void TVisualChessBoard::paintEvent(QPaintEvent* Event) {
                                   QRect(R.Left, R.Top, F, H), QRect(R.Right - F, R.Top, F, H)})
             Screen.fillRect(Side, Frame);
     }
+}
+
+// The window has come to a screen of another density: the same board and marks, drawn crisp
+// at its ratio rather than scaled from the old one.
+void TVisualChessBoard::DrawAtNewRatio() {
+    const auto Marks = FMarks;
+    const std::optional<TBoardPos> Selected = FSelected;
+    Refresh();
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col)
+            if (Marks[Row - 1][Col - 1] != TMarkKind::None)
+                Mark(Col, Row, Marks[Row - 1][Col - 1]);
+    FSelected = Selected;
 }
 
 TVisualChessBoard::TMarkKind TVisualChessBoard::MarkOn(int Col, int Row) const {

@@ -121,9 +121,10 @@ private:
     const QImage& Tile(const TMarkTile& Key);
     // A tile of so many logical pixels at the surface's device pixel ratio, its pixels unset.
     QImage NewTile(int Width, int Height, QImage::Format Format) const;
-    // Tiles are drawn for one view size; another size draws them anew.
+    // Tiles are drawn for one view size and ratio; another draws them anew.
     void KeepTilesOfThisSize();
-    void Mark(int Col, int Row, const QColor& Color);
+    void Mark(int Col, int Row, TMarkKind Kind);
+    void DrawAtNewRatio();
     // Has the widget show the cell anew; every drawing keeps within its cell.
     void ShowAnew(const TRect& Cell);
 
@@ -157,4 +158,5 @@ private:
     std::map<TCellTile, QImage> CellTiles;
     std::map<TMarkTile, QImage> MarkTiles;
     QSize TilesSize;
+    qreal TilesRatio = 0;
 };

@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <QtMath>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <ostream>
@@ -906,6 +909,40 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               TBoardPosList{{4, 3}, {5, 4}, {6, 5}}}),
     CaseName);
+
+// Moved to a screen of another density, the view paints the same board and marks at that
+// screen's ratio, not the old picture scaled. Needs two screens of different ratios (the
+// offscreen platform's configfile option).
+TEST(Shown, ViewMovedToADenserScreenPaintsAtItsRatio) {
+    TShownView V(200);
+    const qreal Old = V.View.devicePixelRatioF();
+    const QList<QScreen*> Screens = QGuiApplication::screens();
+    const auto Other = std::find_if(Screens.begin(), Screens.end(),
+                                    [&](QScreen* S) { return S->devicePixelRatio() != Old; });
+    if (Other == Screens.end())
+        GTEST_SKIP() << "one density only";
+    V.View.Board->NewGame();
+    V.View.Refresh();
+    V.View.MarkCapture(1, 4);
+    V.View.move((*Other)->geometry().topLeft());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return V.View.devicePixelRatioF() != Old; }));
+    const qreal Ratio = V.View.devicePixelRatioF();
+
+    const QImage Shown = V.Shown();
+    EXPECT_DOUBLE_EQ(Shown.devicePixelRatio(), Ratio);
+    EXPECT_DOUBLE_EQ(V.View.Surface().devicePixelRatio(), Ratio);
+    EXPECT_EQ(V.View.Surface().size(), QSize(qCeil(200 * Ratio), qCeil(200 * Ratio)));
+    EXPECT_EQ(V.View.MarkOn(1, 4), TVisualChessBoard::TMarkKind::Capture);
+
+    // What a view made on the dense screen draws.
+    TShownView Fresh(200);
+    Fresh.View.move((*Other)->geometry().topLeft());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Fresh.View.devicePixelRatioF() == Ratio; }));
+    Fresh.View.Board->NewGame();
+    Fresh.View.Refresh();
+    Fresh.View.MarkCapture(1, 4);
+    EXPECT_TRUE(Shown == Fresh.Shown());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Mouse
