@@ -234,8 +234,8 @@ void TChessBoard::FindMoves(std::int32_t Col, std::int32_t Row, TPosList& Moves,
     }
 }
 
-// The lists are made once per scan, not once per piece: making an empty optional list clears
-// all of its inline cells, which costs more than finding a man's moves.
+// One set of lists serves the whole scan. FindMoves makes them anew for each piece, which is
+// cheap: an empty list leaves its inline cells unset.
 TPosList TChessBoard::GetCapturingDraughts(std::int32_t Color) const {
     TPosList Result{std::in_place};
     TPosList Moves, Landings, Captured;
