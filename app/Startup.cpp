@@ -84,6 +84,10 @@ void SetUpApplication() {
     if (QtTexts->load(QStringLiteral("qtbase_ru"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(QtTexts);
-    QApplication::setWindowIcon(ApplicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral(ZARVEL_APP_ID)); // its entry
+}
+
+void SetUpAfterFirstFrame() {
+    // Windows shown already take it up as well.
+    QApplication::setWindowIcon(ApplicationIcon());
 }

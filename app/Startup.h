@@ -8,3 +8,6 @@
 QIcon ApplicationIcon();
 
 void SetUpApplication();
+// What can wait until the first window is on the screen: the icon, whose images are decoded
+// here. The program calls it after its first frame, the tests right after SetUpApplication.
+void SetUpAfterFirstFrame();

@@ -72,10 +72,11 @@ int main(int argc, char* argv[]) {
     SetUpApplication();
     TfmCheckers fmCheckers;
     // One hidden About window for the whole run, which "О программе..." shows. It is made right
-    // after the main window's first frame, which it would otherwise hold up; no click can reach
-    // the menu before then.
+    // after the main window's first frame, which it would otherwise hold up, as would the icon;
+    // no click can reach the menu before then.
     std::optional<TfmAbout> fmAbout;
     new TAfterFirstFrame(&fmCheckers, [&] {
+        SetUpAfterFirstFrame();
         fmAbout.emplace(&fmCheckers);
         fmCheckers.fmAbout = &*fmAbout;
     });

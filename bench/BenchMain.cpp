@@ -192,6 +192,14 @@ void PrintTables(const TCollector& C, qreal Ratio) {
         "A whole quiet move of a king (press and release): the press's selection and marks, "
         "then the move's full Refresh",
         "Flow/QuietMove", "Refresh", 1.35);
+    // A move's pixels sent to the window system: only the cells it changed, so its cost does not
+    // grow with the board's area.
+    if (const auto Shown = C.Counter("Flow/QuietMove", "cells_shown"))
+        if (const auto Changed = C.Counter("Flow/QuietMove", "cells_changed"))
+            Flow.Add("The area a quiet move of a king shows anew, in cells",
+                     TTable::Number(*Shown, 1), "", "",
+                     "≤ its two cells and its marks (" + TTable::Number(*Changed, 0) + ")",
+                     *Shown <= *Changed);
     Row(Flow, C, "One jump of a capture sequence", "Flow/CaptureJump", "Refresh");
     Row(Flow, C, "A window resize step, until the window is painted", "Flow/ResizeStep", "Refresh");
     Flow.Print();
@@ -245,6 +253,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
     SetUpApplication();
+    SetUpAfterFirstFrame();
 
     RegisterRulesBenchmarks();
     RegisterEngineBenchmarks();

@@ -28,14 +28,18 @@ inline void Mouse(TVisualChessBoard& View, QEvent::Type Type, TBoardPos Cell) {
     QCoreApplication::sendEvent(&View, &Event);
 }
 
-// Counts the paints of the widgets it is installed on.
+// Counts the paints of the widgets it is installed on, and the area they covered.
 class TPaints : public QObject {
 public:
     int Count = 0;
+    QRegion Painted;
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override {
-        Count += Event->type() == QEvent::Paint;
+        if (Event->type() == QEvent::Paint) {
+            ++Count;
+            Painted += static_cast<QPaintEvent*>(Event)->region();
+        }
         return false;
     }
 };

@@ -91,6 +91,27 @@ void QuietMove(benchmark::State& State) {
         OneRefresh);
     if (Refused)
         State.SkipWithError("a move was refused");
+
+    // What one more move has the window system show, in cells, beside the cells it changes:
+    // its two and the marks its press left.
+    Press(Cycle[Step][0]);
+    QCoreApplication::processEvents();
+    int Marks = 0;
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col)
+            Marks += View().MarkOn(Col, Row) != TVisualChessBoard::TMarkKind::None;
+    Drive::TPaints Paints;
+    View().installEventFilter(&Paints);
+    Release(Cycle[Step][1]);
+    for (int Round = 0; Paints.Count == 0 && Round < 1000; ++Round)
+        QCoreApplication::processEvents();
+    View().removeEventFilter(&Paints);
+    double Area = 0;
+    for (const QRect& R : Paints.Painted)
+        Area += double(R.width()) * R.height();
+    const TRect Cell = View().GetCellRect(1, 1);
+    State.counters["cells_shown"] = Area / ((Cell.Right - Cell.Left) * (Cell.Bottom - Cell.Top));
+    State.counters["cells_changed"] = 2 + Marks;
 }
 
 // The first jump of w23 over 34 to 45, from where it must jump on: the jump, the redraw and the

@@ -248,6 +248,8 @@ void TChessBoard::FindMoves(std::int32_t Col, std::int32_t Row, TPosList& Moves,
     }
 }
 
+// One set of lists serves the whole scan. FindMoves makes them anew for each piece, which is
+// cheap: an empty list leaves its inline cells unset.
 TPosList TChessBoard::GetCapturingDraughts(std::int32_t Color) const {
     TPosList Result{std::in_place};
     TPosList Moves, Landings, Captured;

@@ -114,12 +114,18 @@ TVisualChessBoard::TVisualChessBoard(QWidget* Owner)
 TVisualChessBoard::~TVisualChessBoard() = default;
 
 void TVisualChessBoard::Refresh() {
-    // The whole board is drawn anew here, so a view that has grown past its surface gets a new
-    // one at its size.
-    if (FSurface.deviceIndependentSize().toSize().boundedTo(size()) != size())
+    // The whole board is drawn anew here, so a view that has grown past its surface, or come to
+    // a screen of another pixel density, gets a new one.
+    if (FSurface.deviceIndependentSize().toSize().boundedTo(size()) != size() ||
+        FSurface.devicePixelRatio() != devicePixelRatioF())
         FSurface = QImage();
     if (!MakeSurface())
         return;
+    // Other cell rectangles leave nothing of what the cells showed.
+    if (size() != FCellsSize) {
+        FPieces = {};
+        FCellsSize = size();
+    }
     {
         // Each piece comes with its cell and keeps within it, so the frame, on the edge cells'
         // outermost pixels, goes last.
@@ -129,10 +135,28 @@ void TVisualChessBoard::Refresh() {
                 DrawCell(Canvas, Col, Row);
         PaintFrame(Canvas, width(), height());
     }
-    update();
+    // Sending the window system only what changed keeps a move's cost off the board's area.
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col) {
+            TPieceShown& Shown = FPieces[Row - 1][Col - 1];
+            const TPieceShown Now = PieceOn(Col, Row);
+            if (Shown != Now || FMarks[Row - 1][Col - 1] != TMarkKind::None)
+                ShowAnew(GetCellRect(Col, Row));
+            Shown = Now;
+        }
     FMarks = {};
     FSelected.reset();
     TellClients();
+}
+
+TVisualChessBoard::TPieceShown TVisualChessBoard::PieceOn(int Col, int Row) const {
+    const TDraught* Draught = std::as_const(*Board).GetDraught(Col, Row);
+    if (!Draught)
+        return TPieceShown::Empty;
+    const bool King = Draught->King() == DraughtKing;
+    if (Draught->Color() == ColorWhite)
+        return King ? TPieceShown::WhiteKing : TPieceShown::WhiteMan;
+    return King ? TPieceShown::BlackKing : TPieceShown::BlackMan;
 }
 
 // The cell and the piece on it, from the pair's tile where one fits.
@@ -200,10 +224,11 @@ QImage TVisualChessBoard::NewTile(int Width, int Height, QImage::Format Format) 
 }
 
 void TVisualChessBoard::KeepTilesOfThisSize() {
-    if (size() != TilesSize) {
+    if (size() != TilesSize || FSurface.devicePixelRatio() != TilesRatio) {
         CellTiles.clear();
         MarkTiles.clear();
         TilesSize = size();
+        TilesRatio = FSurface.devicePixelRatio();
     }
 }
 
@@ -238,6 +263,8 @@ void TVisualChessBoard::PointToCell(int X, int Y, int& Col, int& Row) const {
 void TVisualChessBoard::DrawDraught(int Col, int Row, int Color, int King) {
     if (!MakeSurface())
         return;
+    if (OnPlayingArea(Col, Row))
+        FPieces[Row - 1][Col - 1] = TPieceShown::Unknown;
     const TRect R = GetCellRect(Col, Row);
     QPainter Canvas(&FSurface);
     Canvas.setClipRect(Area(R));
@@ -246,18 +273,20 @@ void TVisualChessBoard::DrawDraught(int Col, int Row, int Color, int King) {
 }
 
 void TVisualChessBoard::MarkMove(int Col, int Row) {
-    Mark(Col, Row, clLime);
+    Mark(Col, Row, TMarkKind::Move);
 }
 
 void TVisualChessBoard::MarkCapture(int Col, int Row) {
-    Mark(Col, Row, clRed);
+    Mark(Col, Row, TMarkKind::Capture);
 }
 
-void TVisualChessBoard::Mark(int Col, int Row, const QColor& Color) {
+void TVisualChessBoard::Mark(int Col, int Row, TMarkKind Kind) {
+    assert(Kind != TMarkKind::None);
     if (OnPlayingArea(Col, Row)) {
-        FMarks[Row - 1][Col - 1] = Color == clRed ? TMarkKind::Capture : TMarkKind::Move;
+        FMarks[Row - 1][Col - 1] = Kind;
         TellClients();
     }
+    const QColor& Color = Kind == TMarkKind::Capture ? clRed : clLime;
     if (!MakeSurface())
         return;
     const TRect R = GetCellRect(Col, Row);
@@ -301,6 +330,7 @@ bool TVisualChessBoard::MakeSurface() {
     FSurface = QImage(qCeil(width() * Ratio), qCeil(height() * Ratio), QImage::Format_RGB32);
     FSurface.setDevicePixelRatio(Ratio);
     FSurface.fill(clWhite);
+    FPieces = {};
     return !FSurface.isNull();
 }
 
@@ -312,6 +342,8 @@ const QImage& TVisualChessBoard::Surface() {
 // The surface is shown at its own size from the corner, never scaled, one rectangle of the
 // area asked for at a time, so that each is a plain copy; beyond it the view's background.
 void TVisualChessBoard::paintEvent(QPaintEvent* Event) {
+    if (!FSurface.isNull() && FSurface.devicePixelRatio() != devicePixelRatioF())
+        DrawAtNewRatio();
     QPainter Screen(this);
     const qreal Ratio = FSurface.devicePixelRatio();
     const QRect Drawn(QPoint(0, 0), FSurface.deviceIndependentSize().toSize());
@@ -331,6 +363,19 @@ void TVisualChessBoard::paintEvent(QPaintEvent* Event) {
                                   QRect(R.Left, R.Top, F, H), QRect(R.Right - F, R.Top, F, H)})
             Screen.fillRect(Side, Frame);
     }
+}
+
+// The window has come to a screen of another density: the same board and marks, drawn crisp
+// at its ratio rather than scaled from the old one.
+void TVisualChessBoard::DrawAtNewRatio() {
+    const auto Marks = FMarks;
+    const std::optional<TBoardPos> Selected = FSelected;
+    Refresh();
+    for (int Row = 1; Row <= 8; ++Row)
+        for (int Col = 1; Col <= 8; ++Col)
+            if (Marks[Row - 1][Col - 1] != TMarkKind::None)
+                Mark(Col, Row, Marks[Row - 1][Col - 1]);
+    FSelected = Selected;
 }
 
 TVisualChessBoard::TMarkKind TVisualChessBoard::MarkOn(int Col, int Row) const {

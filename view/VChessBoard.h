@@ -39,7 +39,8 @@ public:
 
     const std::unique_ptr<TChessBoard> Board;
 
-    // The full redraw: cells, frame and pieces, which wipes every mark.
+    // The full redraw: cells, frame and pieces, which wipes every mark. The screen is told only
+    // of the cells that now show something else, unless the surface or its cells are new.
     void Refresh();
     TRect GetCellRect(int Col, int Row) const;
     void PointToCell(int X, int Y, int& Col, int& Row) const;
@@ -120,9 +121,10 @@ private:
     const QImage& Tile(const TMarkTile& Key);
     // A tile of so many logical pixels at the surface's device pixel ratio, its pixels unset.
     QImage NewTile(int Width, int Height, QImage::Format Format) const;
-    // Tiles are drawn for one view size; another size draws them anew.
+    // Tiles are drawn for one view size and ratio; another draws them anew.
     void KeepTilesOfThisSize();
-    void Mark(int Col, int Row, const QColor& Color);
+    void Mark(int Col, int Row, TMarkKind Kind);
+    void DrawAtNewRatio();
     // Has the widget show the cell anew; every drawing keeps within its cell.
     void ShowAnew(const TRect& Cell);
 
@@ -131,8 +133,22 @@ private:
     void TellClients();
     void ShowFocusFrame();
 
+    // A cell's piece as the surface shows it beneath any mark; Unknown until a Refresh draws
+    // the cell on this surface at this size, and again once DrawDraught paints over it.
+    enum class TPieceShown : unsigned char {
+        Unknown,
+        Empty,
+        WhiteMan,
+        WhiteKing,
+        BlackMan,
+        BlackKing
+    };
+    TPieceShown PieceOn(int Col, int Row) const;
+
     QImage FSurface;
     std::array<std::array<TMarkKind, 8>, 8> FMarks{}; // [Row - 1][Col - 1]
+    std::array<std::array<TPieceShown, 8>, 8> FPieces{};
+    QSize FCellsSize; // the view's size when its cells were last drawn
     std::optional<TBoardPos> FSelected;
     std::optional<TBoardPos> FKeyCursor;
     bool FFocusToTell = false; // the focus has come to the cursor's cell
@@ -142,4 +158,5 @@ private:
     std::map<TCellTile, QImage> CellTiles;
     std::map<TMarkTile, QImage> MarkTiles;
     QSize TilesSize;
+    qreal TilesRatio = 0;
 };

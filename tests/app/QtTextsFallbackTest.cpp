@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication Application(argc, argv);
     SetUpApplication();
+    SetUpAfterFirstFrame();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

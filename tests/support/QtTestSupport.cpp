@@ -40,6 +40,7 @@ int RunWindowTests(int& Argc, char** Argv, TOptionReader ReadOptions) {
         }
     QApplication Application(Argc, Argv);
     SetUpApplication();
+    SetUpAfterFirstFrame();
     UseStandInFontsIfAsked();
     if (ReadOptions)
         if (const int Status = ReadOptions(Argc, Argv))

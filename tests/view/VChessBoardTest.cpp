@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <QtMath>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <ostream>
@@ -798,7 +802,11 @@ TEST_P(ShownAnew, DrawingSchedulesAPaint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, ShownAnew,
-    testing::Values(TDrawCase{"Refresh", [](TVisualChessBoard& V) { V.Refresh(); }},
+    testing::Values(TDrawCase{"Refresh",
+                              [](TVisualChessBoard& V) {
+                                  V.Board->AddDraught(2, 1, ColorWhite, DraughtMan);
+                                  V.Refresh();
+                              }},
                     TDrawCase{
                         "DrawDraught",
                         [](TVisualChessBoard& V) { V.DrawDraught(2, 1, ColorBlack, DraughtKing); }},
@@ -833,6 +841,107 @@ TEST(Shown, ShowMovesRepaintsOnlyTheMarkedCells) {
     }
     EXPECT_TRUE((Cells - Painted).isEmpty());
     EXPECT_TRUE((Painted - Around).isEmpty());
+}
+
+namespace {
+struct TMoveCase {
+    const char* Name;
+    TBoardPosList Marked; // shown before the move, wiped by it
+    std::function<void(TChessBoard&)> Play;
+    TBoardPosList Changed; // every cell whose pixels the move changes, marks included
+};
+} // namespace
+
+class MoveShown : public testing::TestWithParam<TMoveCase> {};
+
+// A move's Refresh has the window system show anew only the cells it changed, and what the
+// screen then holds is the whole surface, as a full repaint would show it.
+TEST_P(MoveShown, PaintsOnlyTheChangedCellsAndTheScreenMatchesTheSurface) {
+    const TMoveCase& C = GetParam();
+    TShownView V(536);
+    V.View.Board->NewGame();
+    V.View.Board->AddDraught(5, 4, ColorBlack, DraughtMan); // to be jumped
+    V.View.Refresh();
+    V.View.ShowMoves(C.Marked, std::nullopt);
+    QCoreApplication::processEvents();
+
+    QRegion Painted;
+    {
+        TPaintWatch Watch(V.View);
+        C.Play(*V.View.Board);
+        V.View.Refresh();
+        EXPECT_TRUE(Watch.WaitForPaint());
+        Painted = Watch.Painted;
+    }
+    QRegion Cells;
+    QRegion Around; // a pixel more, where a fractional ratio rounds outward
+    for (const TBoardPos& Pos : C.Changed) {
+        const TRect R = V.View.GetCellRect(Pos.Col, Pos.Row);
+        Cells += QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+        Around += QRect(R.Left - 1, R.Top - 1, R.Right - R.Left + 2, R.Bottom - R.Top + 2);
+    }
+    EXPECT_TRUE((Cells - Painted).isEmpty());
+    EXPECT_TRUE((Painted - Around).isEmpty());
+
+    // The window's backing store holds what the paints left, not a fresh paint of the whole.
+    const auto* Stored = dynamic_cast<const QImage*>(V.View.backingStore()->paintDevice());
+    ASSERT_NE(Stored, nullptr);
+    const QImage Screen = Stored->convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(Screen.size(), QSize(qCeil(536 * ExpectedRatio), qCeil(536 * ExpectedRatio)));
+    EXPECT_TRUE(Screen == V.View.Surface().convertToFormat(QImage::Format_RGB32));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveShown,
+    testing::Values(TMoveCase{"Quiet", TBoardPosList{},
+                              [](TChessBoard& B) { B.MoveDraught(2, 3, 1, 4); },
+                              TBoardPosList{{2, 3}, {1, 4}}},
+                    TMoveCase{"QuietWithItsMarks", TBoardPosList{{1, 4}, {3, 4}},
+                              [](TChessBoard& B) { B.MoveDraught(2, 3, 1, 4); },
+                              TBoardPosList{{2, 3}, {1, 4}, {3, 4}}},
+                    TMoveCase{"MarksOfAnotherPieceWiped", TBoardPosList{{7, 4}},
+                              [](TChessBoard& B) { B.MoveDraught(2, 3, 1, 4); },
+                              TBoardPosList{{2, 3}, {1, 4}, {7, 4}}},
+                    TMoveCase{"Jump", TBoardPosList{{6, 5}},
+                              [](TChessBoard& B) {
+                                  B.MoveDraught(4, 3, 6, 5);
+                                  B.RemoveDraught(5, 4);
+                              },
+                              TBoardPosList{{4, 3}, {5, 4}, {6, 5}}}),
+    CaseName);
+
+// Moved to a screen of another density, the view paints the same board and marks at that
+// screen's ratio, not the old picture scaled. Needs two screens of different ratios (the
+// offscreen platform's configfile option).
+TEST(Shown, ViewMovedToADenserScreenPaintsAtItsRatio) {
+    TShownView V(200);
+    const qreal Old = V.View.devicePixelRatioF();
+    const QList<QScreen*> Screens = QGuiApplication::screens();
+    const auto Other = std::find_if(Screens.begin(), Screens.end(),
+                                    [&](QScreen* S) { return S->devicePixelRatio() != Old; });
+    if (Other == Screens.end())
+        GTEST_SKIP() << "one density only";
+    V.View.Board->NewGame();
+    V.View.Refresh();
+    V.View.MarkCapture(1, 4);
+    V.View.move((*Other)->geometry().topLeft());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return V.View.devicePixelRatioF() != Old; }));
+    const qreal Ratio = V.View.devicePixelRatioF();
+
+    const QImage Shown = V.Shown();
+    EXPECT_DOUBLE_EQ(Shown.devicePixelRatio(), Ratio);
+    EXPECT_DOUBLE_EQ(V.View.Surface().devicePixelRatio(), Ratio);
+    EXPECT_EQ(V.View.Surface().size(), QSize(qCeil(200 * Ratio), qCeil(200 * Ratio)));
+    EXPECT_EQ(V.View.MarkOn(1, 4), TVisualChessBoard::TMarkKind::Capture);
+
+    // What a view made on the dense screen draws.
+    TShownView Fresh(200);
+    Fresh.View.move((*Other)->geometry().topLeft());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Fresh.View.devicePixelRatioF() == Ratio; }));
+    Fresh.View.Board->NewGame();
+    Fresh.View.Refresh();
+    Fresh.View.MarkCapture(1, 4);
+    EXPECT_TRUE(Shown == Fresh.Shown());
 }
 
 // ---------------------------------------------------------------------------------------------
