@@ -2,9 +2,9 @@
 
 #include <QMetaObject>
 
-TComputerOpponent::TComputerOpponent(std::int32_t Color, TLevel Level, std::uint64_t Seed,
+TComputerOpponent::TComputerOpponent(std::int32_t Color, TLevel Level, std::uint64_t Dice,
                                      QObject* Parent)
-    : TOpponent(Color, Parent), Level(Level), Seed(Seed) {}
+    : TOpponent(Color, Parent), Level(Level), Dice(Dice) {}
 
 // The search sees the stop within a few thousand nodes, so the join is a matter of moments.
 TComputerOpponent::~TComputerOpponent() {
@@ -30,12 +30,12 @@ void TComputerOpponent::YourTurn(const TChessBoard& Board) {
     const std::vector<TEnginePosition> Before = History;
     History.push_back(Position);
     // Each search draws its chance afresh, so that a game does not repeat its choices.
-    const std::uint64_t SearchSeed = Seed + History.size();
+    const std::uint64_t SearchDice = Dice + History.size();
     // The search works on its own copies; only the queued call below comes back to this object,
     // on the window's thread, and only if no stop came first.
     Search =
-        std::jthread([this, Position, Before, SearchSeed, Level = Level](std::stop_token Stop) {
-            const TSearchOutcome Outcome = ChooseTurn(Position, Level, SearchSeed, Stop, Before);
+        std::jthread([this, Position, Before, SearchDice, Level = Level](std::stop_token Stop) {
+            const TSearchOutcome Outcome = ChooseTurn(Position, Level, SearchDice, Stop, Before);
             if (Stop.stop_requested())
                 return;
             TEnginePosition After = Position;

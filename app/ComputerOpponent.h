@@ -15,7 +15,7 @@ class TComputerOpponent : public TOpponent {
     Q_OBJECT
 
 public:
-    TComputerOpponent(std::int32_t Color, TLevel Level, std::uint64_t Seed,
+    TComputerOpponent(std::int32_t Color, TLevel Level, std::uint64_t Dice,
                       QObject* Parent = nullptr);
     ~TComputerOpponent() override;
 
@@ -28,7 +28,7 @@ public:
 
 private:
     TLevel Level;
-    std::uint64_t Seed;
+    std::uint64_t Dice; // what the level's chance is thrown with
     // The game's positions so far, so that a winning search makes progress instead of going
     // round in circles.
     std::vector<TEnginePosition> History;

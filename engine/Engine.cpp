@@ -153,7 +153,7 @@ public:
             Trail.push_back(TTrail::Of(P));
     }
 
-    TSearchOutcome Run(const TEnginePosition& Root, std::uint64_t Seed);
+    TSearchOutcome Run(const TEnginePosition& Root, std::uint64_t Dice);
 
 private:
     bool OutOfTime() {
@@ -297,7 +297,7 @@ int TSearch::Search(const TEnginePosition& P, int Depth, int Alpha, int Beta, in
     return Best;
 }
 
-TSearchOutcome TSearch::Run(const TEnginePosition& Root, std::uint64_t Seed) {
+TSearchOutcome TSearch::Run(const TEnginePosition& Root, std::uint64_t Dice) {
     TSearchOutcome Outcome;
     TEngineMoves Moves;
     Root.Generate(Moves);
@@ -359,7 +359,7 @@ TSearchOutcome TSearch::Run(const TEnginePosition& Root, std::uint64_t Seed) {
             for (std::size_t i = 0; i < Moves.size(); ++i)
                 if (Scores[i] >= Best - Limits.Margin)
                     Near.push_back(i);
-            std::mt19937_64 Random(Seed);
+            std::mt19937_64 Random(Dice);
             const std::size_t Pick = Near[Random() % Near.size()];
             Chosen = Moves[Pick];
             Outcome.Score = Scores[Pick];
@@ -400,18 +400,18 @@ int Evaluate(const TEnginePosition& P) {
 }
 
 TSearchOutcome ChooseTurn(const TEnginePosition& Position, const TSearchLimits& Limits,
-                          std::uint64_t Seed, std::stop_token Stop,
+                          std::uint64_t Dice, std::stop_token Stop,
                           std::span<const TEnginePosition> History) {
     TSearch Search(Limits, std::move(Stop), History);
-    return Search.Run(Position, Seed);
+    return Search.Run(Position, Dice);
 }
 
-TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Seed,
+TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Dice,
                           std::stop_token Stop, std::span<const TEnginePosition> History) {
-    return ChooseTurn(Position, LimitsOf(Level), Seed, std::move(Stop), History);
+    return ChooseTurn(Position, LimitsOf(Level), Dice, std::move(Stop), History);
 }
 
-TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Seed,
+TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Dice,
                           std::stop_token Stop) {
-    return ChooseTurn(Position, LimitsOf(Level), Seed, std::move(Stop));
+    return ChooseTurn(Position, LimitsOf(Level), Dice, std::move(Stop));
 }

@@ -38,16 +38,16 @@ inline constexpr int WonGame = WinScore - 1000;
 
 // Runs on the calling thread until the level's limit is reached or Stop is requested; on a stop
 // it returns at once with the best turn found so far, or any legal turn. The same position,
-// level and seed give the same turn when no stop or time limit intervenes.
-TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Seed,
+// level and dice give the same turn when no stop or time limit intervenes.
+TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Dice,
                           std::stop_token Stop);
 
 // History: the positions of the game before this one, oldest first. A position met again
 // counts as a draw, so a side that is winning looks for progress instead of repeating itself.
-TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Seed,
+TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Dice,
                           std::stop_token Stop, std::span<const TEnginePosition> History);
 TSearchOutcome ChooseTurn(const TEnginePosition& Position, const TSearchLimits& Limits,
-                          std::uint64_t Seed, std::stop_token Stop,
+                          std::uint64_t Dice, std::stop_token Stop,
                           std::span<const TEnginePosition> History = {});
 
 // The static evaluation, from the side to move's view.

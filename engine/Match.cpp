@@ -18,7 +18,7 @@ TSearchLimits GreedyLimits() {
 }
 
 TGameRecord PlayGame(const TEnginePosition& Opening, const TSearchLimits& White,
-                     const TSearchLimits& Black, std::uint64_t Seed, TGameRules Rules) {
+                     const TSearchLimits& Black, std::uint64_t Dice, TGameRules Rules) {
     TGameRecord Record;
     TChessBoard Referee;
     Opening.ToBoard(Referee);
@@ -38,7 +38,7 @@ TGameRecord PlayGame(const TEnginePosition& Opening, const TSearchLimits& White,
         const auto Began = std::chrono::steady_clock::now();
         const TSearchOutcome Outcome =
             ChooseTurn(Position, Side == ColorWhite ? White : Black,
-                       Seed * 1000003u + static_cast<std::uint64_t>(Record.Plies), {}, History);
+                       Dice * 1000003u + static_cast<std::uint64_t>(Record.Plies), {}, History);
         const auto Took = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - Began);
         Record.LongestThought[Side] = std::max(Record.LongestThought[Side], Took);

@@ -1,6 +1,6 @@
 // The computer's choice of turn: it finds the shots a strong player finds, it always answers
-// with a turn the rules offer, also when it is stopped or runs out of time, a level and a seed
-// choose the same turn every time, and a won game is won rather than drawn out.
+// with a turn the rules offer, also when it is stopped or runs out of time, the same level and
+// dice choose the same turn every time, and a won game is won rather than drawn out.
 #include "Engine.h"
 #include "Match.h"
 #include "TestSupport.h"
@@ -197,8 +197,8 @@ TEST(Evaluation, IsTheSameForEitherColour) {
     }
 }
 
-// A level and a seed choose the same turn every time; Novice's seed does change its choice.
-TEST(SearchRepeatability, SamePositionLevelAndSeedGiveTheSameTurn) {
+// The same level and dice choose the same turn every time; Novice's dice do change its choice.
+TEST(SearchRepeatability, SamePositionLevelAndDiceGiveTheSameTurn) {
     int Different = 0;
     for (const TEnginePosition& P : MiddleGames())
         for (TLevel Level : {TLevel::Novice, TLevel::Amateur}) {
@@ -207,8 +207,8 @@ TEST(SearchRepeatability, SamePositionLevelAndSeedGiveTheSameTurn) {
             EXPECT_EQ(First.Turn, Again.Turn);
             EXPECT_EQ(First.Nodes, Again.Nodes);
             if (Level == TLevel::Novice)
-                for (std::uint64_t Seed = 12; Seed < 20; ++Seed)
-                    Different += ChooseTurn(P, Level, Seed, {}).Turn != First.Turn;
+                for (std::uint64_t Dice = 12; Dice < 20; ++Dice)
+                    Different += ChooseTurn(P, Level, Dice, {}).Turn != First.Turn;
         }
     EXPECT_GT(Different, 0);
 }
