@@ -3,7 +3,8 @@
 #include "BoardAccessible.h"
 #include "VChessBoard.h"
 
-#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
 
 namespace {
 
@@ -13,9 +14,26 @@ QAccessibleInterface* BoardFactory(const QString&, QObject* Object) {
     return nullptr;
 }
 
+class TClockAccessible : public QAccessibleWidget {
+public:
+    explicit TClockAccessible(QLabel* Clock) : QAccessibleWidget(Clock, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text Text) const override {
+        if (Text == QAccessible::Name)
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(Text);
+    }
+};
+
 } // namespace
 
 void InstallBoardAccessible() {
     static const bool Installed = (QAccessible::installFactory(BoardFactory), true);
     (void)Installed;
+}
+
+void MakeClockAccessible(QLabel* Clock) {
+    // Registered before anyone asks, it stands in for the interface Qt would make.
+    QAccessible::registerAccessibleInterface(new TClockAccessible(Clock));
+    Clock->setAccessibleName(QStringLiteral("Время игры"));
 }
