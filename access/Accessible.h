@@ -4,8 +4,9 @@
 
 class QLabel;
 
-// Lets every board view answer clients as a table of its cells; once is enough, and it may come
-// after views are made, as long as no client has asked for one of them yet.
+// Lets every board view answer clients as a table of its cells; once is enough. A view for which
+// Qt has already made an interface (it makes one when the view is shown or a client asks) keeps
+// that one, so this comes before any window.
 void InstallBoardAccessible();
 
 // The clock to clients: its name is its time, read when they ask. QLabel would tell them of

@@ -86,7 +86,6 @@ void SetUpApplication() {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(QtTexts);
     QGuiApplication::setDesktopFileName(QStringLiteral(ZARVEL_APP_ID)); // its entry
-    // Before any window: an interface Qt has made for a view stays that view's.
     InstallBoardAccessible();
 }
 
