@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "Accessible.h"
 #include "BoardAnnouncer.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
@@ -9,7 +10,6 @@
 #include "Turns.h"
 #include "VChessBoard.h"
 
-#include <QAccessibleWidget>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
@@ -83,20 +83,6 @@ void CentreCapitals(QLabel* Box) {
     Box->setIndent(std::max(Room / 2, 0));
 }
 
-// The clock to accessibility clients: its name is its time, read when they ask. QLabel would
-// tell them of every new text, once a second, unless the label has a name of its own; it gets
-// one, which this interface does not show.
-class TClockAccessible : public QAccessibleWidget {
-public:
-    explicit TClockAccessible(QLabel* Clock) : QAccessibleWidget(Clock, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text Text) const override {
-        if (Text == QAccessible::Name)
-            return static_cast<const QLabel*>(widget())->text();
-        return QAccessibleWidget::text(Text);
-    }
-};
-
 } // namespace
 
 TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
@@ -128,10 +114,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     lbedBlackName->installEventFilter(this);
     lbedWhiteName->installEventFilter(this);
 
-    // Registered before anyone asks, the clock's interface stands in for the one Qt would make;
-    // Qt's registry lets it go with the label.
-    QAccessible::registerAccessibleInterface(new TClockAccessible(stTimer));
-    stTimer->setAccessibleName(QStringLiteral("Время игры"));
+    MakeClockAccessible(stTimer);
 
     MessageBox = [this](const QString& Text, const QString& Caption) {
         QMessageBox::information(this, Caption, Text);

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Accessible.h"
 #include "Resources.h"
 
 #include <QApplication>
@@ -85,6 +86,7 @@ void SetUpApplication() {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(QtTexts);
     QGuiApplication::setDesktopFileName(QStringLiteral(ZARVEL_APP_ID)); // its entry
+    InstallBoardAccessible();
 }
 
 void SetUpAfterFirstFrame() {

@@ -1,14 +1,11 @@
 #include "VChessBoard.h"
 
-#include "BoardAccessible.h"
 #include "Notation.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QtMath>
 
 #include <algorithm>
@@ -108,7 +105,6 @@ TVisualChessBoard::TVisualChessBoard(QWidget* Owner)
     // Reached by Tab only: a click leaves the focus where it was, so the mouse sees the window
     // as it always was.
     setFocusPolicy(Qt::TabFocus);
-    InstallBoardAccessible();
 }
 
 TVisualChessBoard::~TVisualChessBoard() = default;
@@ -146,7 +142,7 @@ void TVisualChessBoard::Refresh() {
         }
     FMarks = {};
     FSelected.reset();
-    TellClients();
+    emit Changed();
 }
 
 TVisualChessBoard::TPieceShown TVisualChessBoard::PieceOn(int Col, int Row) const {
@@ -270,6 +266,7 @@ void TVisualChessBoard::DrawDraught(int Col, int Row, int Color, int King) {
     Canvas.setClipRect(Area(R));
     PaintDraught(Canvas, R, Color, King);
     ShowAnew(R);
+    emit Changed();
 }
 
 void TVisualChessBoard::MarkMove(int Col, int Row) {
@@ -284,7 +281,7 @@ void TVisualChessBoard::Mark(int Col, int Row, TMarkKind Kind) {
     assert(Kind != TMarkKind::None);
     if (OnPlayingArea(Col, Row)) {
         FMarks[Row - 1][Col - 1] = Kind;
-        TellClients();
+        emit Changed();
     }
     const QColor& Color = Kind == TMarkKind::Capture ? clRed : clLime;
     if (!MakeSurface())
@@ -386,7 +383,7 @@ TVisualChessBoard::TMarkKind TVisualChessBoard::MarkOn(int Col, int Row) const {
 void TVisualChessBoard::ShowSelected(int Col, int Row) {
     assert(OnPlayingArea(Col, Row));
     FSelected = TBoardPos{Col, Row};
-    TellClients();
+    emit Changed();
 }
 
 void TVisualChessBoard::SetKeyCursor(int Col, int Row) {
@@ -396,34 +393,19 @@ void TVisualChessBoard::SetKeyCursor(int Col, int Row) {
     ShowFocusFrame(); // where it was
     FKeyCursor = TBoardPos{Col, Row};
     ShowFocusFrame();
-    FFocusToTell = true;
-    TellClients();
+    emit FocusCellChanged();
+    emit Changed();
 }
 
 void TVisualChessBoard::ClearKeyCursor() {
     ShowFocusFrame();
     FKeyCursor.reset();
+    emit Changed();
 }
 
 void TVisualChessBoard::ShowFocusFrame() {
     if (FKeyCursor)
         ShowAnew(GetCellRect(FKeyCursor->Col, FKeyCursor->Row));
-}
-
-void TVisualChessBoard::TellClients() {
-    if (!TellClient && !QAccessible::isActive()) {
-        // Nobody listens: nothing waits to be told.
-        FFocusToTell = false;
-        return;
-    }
-    if (FTellPending)
-        return;
-    FTellPending = true;
-    QTimer::singleShot(0, this, [this] {
-        FTellPending = false;
-        const bool FocusToTell = std::exchange(FFocusToTell, false);
-        TellBoardChanges(*this, FocusToTell && hasFocus());
-    });
 }
 
 // Arrows move the cursor one cell and stop at the edge; the keypad's 7, 9, 1 and 3, or Home,
@@ -513,13 +495,14 @@ void TVisualChessBoard::keyPressEvent(QKeyEvent* Event) {
 void TVisualChessBoard::focusInEvent(QFocusEvent* Event) {
     emit OnEnter();
     ShowFocusFrame();
-    FFocusToTell = true;
-    TellClients();
+    emit FocusCellChanged();
+    emit Changed();
     QWidget::focusInEvent(Event);
 }
 
 void TVisualChessBoard::focusOutEvent(QFocusEvent* Event) {
     ShowFocusFrame();
+    emit Changed();
     QWidget::focusOutEvent(Event);
 }
 

@@ -1,8 +1,8 @@
 // The board on the screen: a picture control that owns the board model, paints the board and
 // its pieces onto a retained surface, marks cells, and maps pixel points to cells. It reports
 // the mouse and the keys and decides nothing about the game. For the keyboard it keeps a cursor
-// on a cell, framed on the screen while the view has the focus; for accessibility clients it
-// remembers what it shows (marks, the selected piece).
+// on a cell, framed on the screen while the view has the focus; for its readers (the accessible
+// table) it remembers what it shows (marks, the selected piece) and signals each change.
 #pragma once
 
 #include "Draughts.h"
@@ -12,12 +12,10 @@
 
 #include <array>
 #include <compare>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
-class QAccessibleEvent;
 class QPainter;
 
 // A pixel rectangle whose Right and Bottom lie just outside it.
@@ -69,10 +67,6 @@ public:
     // The keys that read the game aloud, or move the cursor to a piece that can move.
     enum class TReadKey { LastTurn, TurnAndTime, Position, Turns, NextPiece, PreviousPiece };
 
-    // Seam for the tests: what accessibility clients are told goes through TellClient when it
-    // is set; otherwise to Qt, and only while a client listens.
-    std::function<void(QAccessibleEvent& Event)> TellClient;
-
 signals:
     void OnMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void OnMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
@@ -82,6 +76,12 @@ signals:
     // Space or Enter on the cursor's cell.
     void OnCellKey(int Col, int Row);
     void OnReadKey(TVisualChessBoard::TReadKey Key);
+    // What the view shows or remembers has changed: its cells, a mark, the selection, the cursor
+    // or the focus. A step may signal many times; readers take the outcome once it is done.
+    void Changed();
+    // The cell that holds the focus while the view has it is another: the cursor has gone to
+    // another cell, or the view has just taken the focus.
+    void FocusCellChanged();
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -128,9 +128,6 @@ private:
     // Has the widget show the cell anew; every drawing keeps within its cell.
     void ShowAnew(const TRect& Cell);
 
-    // Has the clients told of what changed, once the current event is done, so that a step that
-    // wipes marks and draws them again tells only the outcome.
-    void TellClients();
     void ShowFocusFrame();
 
     // A cell's piece as the surface shows it beneath any mark; Unknown until a Refresh draws
@@ -151,8 +148,6 @@ private:
     QSize FCellsSize; // the view's size when its cells were last drawn
     std::optional<TBoardPos> FSelected;
     std::optional<TBoardPos> FKeyCursor;
-    bool FFocusToTell = false; // the focus has come to the cursor's cell
-    bool FTellPending = false;
     // Cells and marks drawn once by the very steps that draw them in place, per cell size and
     // what they show.
     std::map<TCellTile, QImage> CellTiles;

@@ -4,6 +4,7 @@
 
 #include "About.h"
 
+#include "BoardAccessible.h"
 #include "BoardAnnouncer.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
@@ -1109,7 +1110,9 @@ class Accessible : public WithoutMouse {
 protected:
     void SetUp() override {
         WithoutMouse::SetUp();
-        View().TellClient = [this](QAccessibleEvent& E) {
+        auto* Board = dynamic_cast<TBoardAccessible*>(Table());
+        ASSERT_NE(Board, nullptr);
+        Board->TellClient = [this](QAccessibleEvent& E) {
             QAccessibleInterface* I = E.accessibleInterface();
             Told.push_back(std::to_string(E.type()) + " " +
                            (I ? I->text(QAccessible::Name).toStdString() : std::string("?")));

@@ -1,20 +1,16 @@
 // The board as accessibility clients (screen readers) see it: a table of 8 × 8 cells named in
-// the notation of the draughts books, each with what stands on it and what its marks offer.
+// the notation of the draughts books, each with what stands on it and what its marks offer. It
+// reads its view, follows the view's change signals, and tells the clients what changed.
 #pragma once
 
 #include <QAccessibleWidget>
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class TVisualChessBoard;
-
-// Lets every board view answer clients with a TBoardAccessible; once is enough.
-void InstallBoardAccessible();
-
-// Tells the clients of the view what has changed since they were last told: cells named or
-// selected anew, the focus on the cursor's cell.
-void TellBoardChanges(TVisualChessBoard& View, bool FocusToCursor);
 
 class TBoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
@@ -62,12 +58,28 @@ public:
 
     TVisualChessBoard* View() const;
 
+    // Seam for the tests: what the clients are told goes through TellClient when it is set;
+    // otherwise to Qt, and only while a client listens.
+    std::function<void(QAccessibleEvent& Event)> TellClient;
+
 private:
-    friend void TellBoardChanges(TVisualChessBoard&, bool);
+    bool Listening() const;
+    // Has the clients told of what changed, once the current event is done, so that a step that
+    // wipes marks and draws them again tells only the outcome.
+    void ViewChanged();
+    // Cells named or selected anew since the clients were last told, and the focus on the
+    // cursor's cell.
+    void TellChanges(bool FocusToCursor);
+    void Send(QAccessibleEvent& Event);
 
     // Cells are made when first asked for and kept by Qt's registry under these ids.
     mutable std::array<QAccessible::Id, 64> CellIds{};
     // What the clients were last told of each cell.
     std::array<QString, 64> ToldNames;
     std::array<bool, 64> ToldSelected{};
+    bool FocusToTell = false; // the focus has come to the cursor's cell
+    bool TellPending = false;
+    // Holds the connections to the view and the pending telling, which go with the interface:
+    // Qt's registry may let it go before the view.
+    std::unique_ptr<QObject> Follower;
 };

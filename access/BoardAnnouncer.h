@@ -6,12 +6,12 @@
 
 #include "Draughts.h"
 
-#include <QAccessible>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
-#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -69,8 +69,11 @@ private:
     bool Listening() const;
     void Flush();
 
+    // The last announcements shown, kept for a reader that is behind.
+    class TNotifications;
+
     TVisualChessBoard* const FView;
-    std::deque<QAccessible::Id> Notifications; // the last ones said, kept by Qt's registry
+    const std::unique_ptr<TNotifications> Notifications;
     QStringList FParts;
     QString FTurn;
     QString FLastTurn;

@@ -4,6 +4,7 @@
 #include "VChessBoard.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <cassert>
@@ -94,33 +95,15 @@ private:
     const int Row;
 };
 
-QAccessibleInterface* BoardFactory(const QString&, QObject* Object) {
-    if (auto* View = qobject_cast<TVisualChessBoard*>(Object))
-        return new TBoardAccessible(View);
-    return nullptr;
-}
-
-void Send(TVisualChessBoard& View, QAccessibleEvent& Event) {
-    if (View.TellClient)
-        View.TellClient(Event);
-    else
-        QAccessible::updateAccessibility(&Event);
-}
-
-void Tell(TVisualChessBoard& View, QAccessibleInterface* Interface, QAccessible::Event Type) {
-    QAccessibleEvent Event(Interface, Type);
-    Send(View, Event);
-}
-
 } // namespace
 
-void InstallBoardAccessible() {
-    static const bool Installed = (QAccessible::installFactory(BoardFactory), true);
-    (void)Installed;
-}
-
 TBoardAccessible::TBoardAccessible(TVisualChessBoard* View)
-    : QAccessibleWidget(View, QAccessible::Table) {
+    : QAccessibleWidget(View, QAccessible::Table), Follower(std::make_unique<QObject>()) {
+    QObject::connect(View, &TVisualChessBoard::Changed, Follower.get(), [this] { ViewChanged(); });
+    QObject::connect(View, &TVisualChessBoard::FocusCellChanged, Follower.get(), [this] {
+        FocusToTell = true;
+        ViewChanged();
+    });
     // Clients are told of changes from here on.
     for (int Row = 1; Row <= 8; ++Row)
         for (int Col = 1; Col <= 8; ++Col) {
@@ -250,29 +233,53 @@ QString TBoardAccessible::rowDescription(int Row) const {
     return Row >= 0 && Row < 8 ? QString::number(Row + 1) : QString();
 }
 
-void TellBoardChanges(TVisualChessBoard& View, bool FocusToCursor) {
-    TBoardAccessible* Board = BoardOf(&View);
-    if (!Board)
+bool TBoardAccessible::Listening() const {
+    return TellClient || QAccessible::isActive();
+}
+
+void TBoardAccessible::ViewChanged() {
+    if (!Listening()) {
+        // Nobody listens: nothing waits to be told.
+        FocusToTell = false;
         return;
-    const std::optional<TBoardPos> Selected = View.SelectedCell();
+    }
+    if (std::exchange(TellPending, true))
+        return;
+    QTimer::singleShot(0, Follower.get(), [this] {
+        TellPending = false;
+        TellChanges(std::exchange(FocusToTell, false) && View()->hasFocus());
+    });
+}
+
+void TBoardAccessible::Send(QAccessibleEvent& Event) {
+    if (TellClient)
+        TellClient(Event);
+    else
+        QAccessible::updateAccessibility(&Event);
+}
+
+void TBoardAccessible::TellChanges(bool FocusToCursor) {
+    const std::optional<TBoardPos> Selected = View()->SelectedCell();
     for (int Row = 1; Row <= 8; ++Row)
         for (int Col = 1; Col <= 8; ++Col) {
-            const int Index = TBoardAccessible::CellIndex(Col, Row);
-            if (QString Name = Board->CellName(Col, Row); Name != Board->ToldNames[Index]) {
-                Board->ToldNames[Index] = std::move(Name);
-                Tell(View, Board->child(Index), QAccessible::NameChanged);
+            const int Index = CellIndex(Col, Row);
+            if (QString Name = CellName(Col, Row); Name != ToldNames[Index]) {
+                ToldNames[Index] = std::move(Name);
+                QAccessibleEvent Event(child(Index), QAccessible::NameChanged);
+                Send(Event);
             }
             const bool IsSelected = Selected && Selected->Col == Col && Selected->Row == Row;
-            if (IsSelected != Board->ToldSelected[Index]) {
-                Board->ToldSelected[Index] = IsSelected;
+            if (IsSelected != ToldSelected[Index]) {
+                ToldSelected[Index] = IsSelected;
                 QAccessible::State Changed;
                 Changed.selected = true;
-                QAccessibleStateChangeEvent Event(Board->child(Index), Changed);
-                Send(View, Event);
+                QAccessibleStateChangeEvent Event(child(Index), Changed);
+                Send(Event);
             }
         }
-    const std::optional<TBoardPos> Cursor = View.KeyCursor();
-    if (FocusToCursor && Cursor)
-        Tell(View, Board->child(TBoardAccessible::CellIndex(Cursor->Col, Cursor->Row)),
-             QAccessible::Focus);
+    const std::optional<TBoardPos> Cursor = View()->KeyCursor();
+    if (FocusToCursor && Cursor) {
+        QAccessibleEvent Event(child(CellIndex(Cursor->Col, Cursor->Row)), QAccessible::Focus);
+        Send(Event);
+    }
 }

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -62,6 +63,35 @@ private:
 constexpr std::size_t KeptNotifications = 16;
 
 } // namespace
+
+// Orca speaks a notification each time it is shown, reading its name when it comes to the
+// event: each announcement is a notification of its own, so that a reader that is behind still
+// reads each one's own words. The picture has nothing to show.
+class TBoardAnnouncer::TNotifications {
+public:
+    TNotifications() = default;
+    TNotifications(const TNotifications&) = delete;
+    TNotifications& operator=(const TNotifications&) = delete;
+    ~TNotifications() {
+        for (QAccessible::Id Id : Ids)
+            QAccessible::deleteAccessibleInterface(Id);
+    }
+
+    void Show(QWidget* Window, const QString& Text) {
+        Ids.push_back(
+            QAccessible::registerAccessibleInterface(new TNotificationAccessible(Window, Text)));
+        if (Ids.size() > KeptNotifications) {
+            QAccessible::deleteAccessibleInterface(Ids.front());
+            Ids.pop_front();
+        }
+        QAccessibleEvent Shown(QAccessible::accessibleInterface(Ids.back()),
+                               QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&Shown);
+    }
+
+private:
+    std::deque<QAccessible::Id> Ids; // kept by Qt's registry
+};
 
 QString CellList(const std::vector<TBoardPos>& Cells) {
     QStringList Names;
@@ -168,12 +198,10 @@ std::optional<TBoardPos> NextMovablePiece(TChessBoard& Board, int Color, TBoardP
     return Before == Pieces.begin() ? Pieces.back() : *std::prev(Before);
 }
 
-TBoardAnnouncer::TBoardAnnouncer(TVisualChessBoard* View) : QObject(View), FView(View) {}
+TBoardAnnouncer::TBoardAnnouncer(TVisualChessBoard* View)
+    : QObject(View), FView(View), Notifications(std::make_unique<TNotifications>()) {}
 
-TBoardAnnouncer::~TBoardAnnouncer() {
-    for (QAccessible::Id Id : Notifications)
-        QAccessible::deleteAccessibleInterface(Id);
-}
+TBoardAnnouncer::~TBoardAnnouncer() = default;
 
 bool TBoardAnnouncer::Listening() const {
     return Spoken || QAccessible::isActive();
@@ -240,16 +268,5 @@ void TBoardAnnouncer::Flush() {
         Spoken(Text);
         return;
     }
-    // Orca speaks a notification each time it is shown, reading its name when it comes to the
-    // event: each announcement is a notification of its own, so that a reader that is behind
-    // still reads each one's own words. The picture has nothing to show.
-    Notifications.push_back(QAccessible::registerAccessibleInterface(
-        new TNotificationAccessible(FView->window(), Text)));
-    if (Notifications.size() > KeptNotifications) {
-        QAccessible::deleteAccessibleInterface(Notifications.front());
-        Notifications.pop_front();
-    }
-    QAccessibleEvent Shown(QAccessible::accessibleInterface(Notifications.back()),
-                           QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&Shown);
+    Notifications->Show(FView->window(), Text);
 }
