@@ -8,9 +8,11 @@
 #   (where the process started is only a launcher, as Wine's is), not those of its process.
 mkdir -p "$shots"
 app_class=${app_class:-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/XServer.sh"
 
 fail() {
     echo "FAIL: $*" >&2
+    xserver_report
     [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null
     exit 1
 }
@@ -79,27 +81,18 @@ private_session() {
 stop_first=()
 stop_started() {
     local pid
-    for pid in ${stop_first[@]+"${stop_first[@]}"} "${app:-}" "${wmpid:-}" "${xvfb:-}"; do
+    for pid in ${stop_first[@]+"${stop_first[@]}"} "${app:-}" "${wmpid:-}"; do
         if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
     done
+    xserver_stop
 }
 
-# start_x WxH: a private X server; others may start theirs at the same time, so it picks its own
-# display number.
+# start_x WxH: a private X server, its output kept beside the screenshots
 start_x() {
-    local numberfile
-    numberfile=$(mktemp)
-    # An X server resets itself when its last client leaves, and refuses clients meanwhile: each
-    # check of the screen made before the program has connected is such a last client.
-    Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
-    xvfb=$!
     app=
     wmpid=
     trap stop_started EXIT
-    wait_for 10 "the X server did not start" test -s "$numberfile"
-    export DISPLAY=:$(head -1 "$numberfile")
-    rm -f "$numberfile"
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    xserver_start "$1" "$shots/xserver.log" || fail "no X server"
     screen_w=${1%x*}
     screen_h=${1#*x}
     case "$wm" in
