@@ -39,8 +39,9 @@ TfmAbout::TfmAbout(QWidget* Owner)
     setupUi(this);
 
     // The layout's captions become links, reached by Tab, opened by Enter or Space.
-    for (QLabel* L : {lbSite, lbemail}) {
-        L->setProperty("Caption", L->text());
+    lbemail->SetTargetPrefix(QStringLiteral("mailto:"));
+    for (TLinkLabel* L : {lbSite, lbemail}) {
+        ShowLink(L, L->text());
         L->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         // A click leaves the focus where it was, so the mouse sees the window as it always was.
         L->setFocusPolicy(Qt::TabFocus);
@@ -72,31 +73,14 @@ void TfmAbout::FitLabels() {
             L->setFont(Font);
         }
     }
-    for (QLabel* L : {lbSite, lbemail})
-        ShowLink(L, L->property("Caption").toString());
+    for (TLinkLabel* L : {lbSite, lbemail})
+        ShowLink(L, L->Caption());
 }
 
 // The links are as wide as their captions, which the build settings choose, but end short of
-// the OK button: a longer caption is cut with an ellipsis, and only the caption clicks. The
-// link's address is the target, for clients that read it; a click opens the hint as it is then.
-void TfmAbout::ShowLink(QLabel* Link, const QString& Caption) {
-    Link->setProperty("Caption", Caption);
-    const QString Hint = Link->property("Hint").toString();
-    const QString Target = Link == lbemail ? QStringLiteral("mailto:") + Hint : Hint;
-    const auto Anchor = [&Target](const QString& Text) {
-        return QStringLiteral("<a href=\"%1\" style=\"color: #0000ff\">%2</a>")
-            .arg(Target.toHtmlEscaped(), Text.toHtmlEscaped());
-    };
-    Link->setTextFormat(Qt::RichText);
-    Link->setText(Anchor(Caption));
-    Link->adjustSize();
-    const int Room = bbOk->x() - LinkGap - Link->x();
-    if (Link->width() > Room) {
-        const int Margins = Link->width() - Link->fontMetrics().horizontalAdvance(Caption);
-        Link->setText(
-            Anchor(Link->fontMetrics().elidedText(Caption, Qt::ElideRight, Room - Margins)));
-        Link->adjustSize();
-    }
+// the OK button.
+void TfmAbout::ShowLink(TLinkLabel* Link, const QString& Caption) {
+    Link->ShowCaption(Caption, bbOk->x() - LinkGap - Link->x());
 }
 
 void TfmAbout::bbOkClick() {
@@ -105,12 +89,12 @@ void TfmAbout::bbOkClick() {
 
 void TfmAbout::lbSiteClick() {
     if (ShellOpen)
-        ShellOpen(lbSite->property("Hint").toString());
+        ShellOpen(lbSite->Hint());
 }
 
 void TfmAbout::lbemailClick() {
     if (ShellOpen)
-        ShellOpen(QStringLiteral("mailto:") + lbemail->property("Hint").toString());
+        ShellOpen(lbemail->Target()); // "mailto:" and the hint
 }
 
 bool TfmAbout::eventFilter(QObject* Watched, QEvent* Event) {

@@ -8,6 +8,8 @@
 #include "ui_About.h"
 #endif
 
+#include "LinkLabel.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -33,8 +35,8 @@ public:
     void lbSiteClick();
     void lbemailClick();
 
-    // Shows Caption on lbSite or lbemail as a link that leads to its hint.
-    void ShowLink(QLabel* Link, const QString& Caption);
+    // Shows Caption on lbSite or lbemail as a link that leads to its hint, short of OK.
+    void ShowLink(TLinkLabel* Link, const QString& Caption);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -3,8 +3,6 @@
 #include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QRegularExpression>
-#include <QTextDocumentFragment>
 
 namespace {
 
@@ -16,9 +14,9 @@ public:
     QString text(QAccessible::Text Text) const override {
         const auto* Link = static_cast<const TLinkLabel*>(widget());
         if (Text == QAccessible::Name)
-            return Link->Caption();
+            return Link->ShownCaption();
         if (Text == QAccessible::Description || Text == QAccessible::Value)
-            return Target(Link->text());
+            return Link->Target();
         return QAccessibleWidget::text(Text);
     }
     QStringList actionNames() const override {
@@ -30,13 +28,6 @@ public:
         else
             QAccessibleWidget::doAction(Action);
     }
-
-    static QString Target(const QString& Html) {
-        static const QRegularExpression Href(QStringLiteral("href=\"([^\"]*)\""));
-        const QRegularExpressionMatch Match = Href.match(Html);
-        return Match.hasMatch() ? QTextDocumentFragment::fromHtml(Match.captured(1)).toPlainText()
-                                : QString();
-    }
 };
 
 } // namespace
@@ -47,13 +38,27 @@ TLinkLabel::TLinkLabel(QWidget* Parent) : QLabel(Parent) {
     QAccessible::registerAccessibleInterface(new TLinkAccessible(this));
 }
 
-QString TLinkLabel::Caption() const {
-    return textFormat() == Qt::PlainText ? text()
-                                         : QTextDocumentFragment::fromHtml(text()).toPlainText();
+void TLinkLabel::ShowCaption(const QString& Caption, int Room) {
+    WholeCaption = Caption;
+    ShowAnchor(Caption);
+    if (width() > Room) {
+        const int Margins = width() - fontMetrics().horizontalAdvance(Caption);
+        ShowAnchor(fontMetrics().elidedText(Caption, Qt::ElideRight, Room - Margins));
+    }
+}
+
+// The anchor's address is the target, for clients that read it; a click goes by the hint as
+// it is then, not by the address.
+void TLinkLabel::ShowAnchor(const QString& Text) {
+    Shown = Text;
+    setTextFormat(Qt::RichText);
+    setText(QStringLiteral("<a href=\"%1\" style=\"color: #0000ff\">%2</a>")
+                .arg(Target().toHtmlEscaped(), Text.toHtmlEscaped()));
+    adjustSize();
 }
 
 void TLinkLabel::Activate() {
-    emit linkActivated(TLinkAccessible::Target(text()));
+    emit linkActivated(Target());
 }
 
 // Tab into the label lands on its link, which then shows the focus; a plain QLabel takes a

@@ -6,11 +6,25 @@
 #include <QLabel>
 
 class TLinkLabel : public QLabel {
+    Q_OBJECT
+
 public:
     explicit TLinkLabel(QWidget* Parent = nullptr);
 
-    // The link's text as it stands on the screen, without its markup.
-    QString Caption() const;
+    // The layout's Hint, set by uic under this name: where the link leads, less TargetPrefix.
+    const QString& Hint() const { return HintText; }
+    void setHint(const QString& Hint) { HintText = Hint; }
+    // Put before the hint to make the target, e.g. "mailto:" before a mail address.
+    void SetTargetPrefix(const QString& Prefix) { TargetPrefix = Prefix; }
+    QString Target() const { return TargetPrefix + HintText; }
+
+    // Shows Caption as the link to Target, cut with an ellipsis where it would be wider than
+    // Room pixels, so that only the caption clicks.
+    void ShowCaption(const QString& Caption, int Room);
+    // The caption whole, and as it stands on the screen.
+    const QString& Caption() const { return WholeCaption; }
+    const QString& ShownCaption() const { return Shown; }
+
     // Opens the link, as a click on it does.
     void Activate();
 
@@ -18,4 +32,12 @@ protected:
     void focusInEvent(QFocusEvent* Event) override;
     bool focusNextPrevChild(bool Next) override;
     void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    void ShowAnchor(const QString& Text);
+
+    QString HintText;
+    QString TargetPrefix;
+    QString WholeCaption;
+    QString Shown;
 };

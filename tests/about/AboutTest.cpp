@@ -67,11 +67,17 @@ QString TextOf(const QWidget* W) {
     return {};
 }
 
+// A link's hint; other controls have none.
+QString HintOf(const QWidget* W) {
+    auto* L = qobject_cast<const TLinkLabel*>(W);
+    return L ? L->Hint() : QString();
+}
+
 // Everything the window shows, name by name, to compare one showing with another.
 std::vector<std::pair<QString, QString>> Contents(const TfmAbout& W) {
     std::vector<std::pair<QString, QString>> Result;
     for (const QWidget* C : W.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        Result.emplace_back(C->objectName(), TextOf(C) + C->property("Hint").toString());
+        Result.emplace_back(C->objectName(), TextOf(C) + HintOf(C));
     return Result;
 }
 
@@ -168,11 +174,11 @@ class Links : public testing::TestWithParam<TLink> {};
 TEST_P(Links, ShowTheirBuildSettingsAsLinks) {
     const TLink& Link = GetParam();
     TfmAbout W;
-    auto* L = Control<QLabel>(W, Link.Name);
+    auto* L = Control<TLinkLabel>(W, Link.Name);
     ASSERT_NE(L, nullptr);
     EXPECT_EQ(L->pos(), Link.Position);
     EXPECT_EQ(Shown(L), Link.Caption);
-    EXPECT_EQ(L->property("Hint").toString(), Link.Hint);
+    EXPECT_EQ(L->Hint(), Link.Hint);
     EXPECT_GE(L->width(), L->fontMetrics().horizontalAdvance(Link.Caption));
     EXPECT_GE(L->height(), L->fontMetrics().height());
     EXPECT_EQ(L->font().family(), LayoutFamily);
@@ -202,7 +208,7 @@ TEST(Links, LongCaptionsEndBeforeTheOkButton) {
     TfmAbout W;
     QStringList Targets;
     W.ShellOpen = [&Targets](const QString& Target) { Targets << Target; };
-    W.lbemail->setProperty("Hint", Mail);
+    W.lbemail->setHint(Mail);
     W.ShowLink(W.lbemail, QStringLiteral("e-mail: ") + Mail);
     W.ShowLink(W.lbSite, QStringLiteral("www.movrani-soft.example/games/zarvel/about/index.html"));
     W.show();
@@ -270,7 +276,7 @@ TEST(Links, BuildCaptionsAreShownWhole) {
 TEST(Links, NoTextKeepsAPlaceholder) {
     TfmAbout W;
     for (const QWidget* C : W.findChildren<QWidget*>()) {
-        const QString Text = TextOf(C) + C->property("Hint").toString();
+        const QString Text = TextOf(C) + HintOf(C);
         EXPECT_FALSE(Text.contains(QStringLiteral("ZARVEL_"))) << C->objectName().toStdString();
         EXPECT_FALSE(Text.contains(QStringLiteral("@ZARVEL"))) << C->objectName().toStdString();
     }
@@ -309,9 +315,9 @@ TEST_P(LinkClicks, HandTheHintToTheDesktop) {
     W.ShellOpen = [&Targets](const QString& Target) { Targets << Target; };
     W.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
-    auto* L = Control<QLabel>(W, Click.Link);
+    auto* L = Control<TLinkLabel>(W, Click.Link);
     ASSERT_NE(L, nullptr);
-    L->setProperty("Hint", Click.Hint);
+    L->setHint(Click.Hint);
     if (!Click.Caption.isNull())
         W.ShowLink(L, Click.Caption);
     const QString Caption = L->text();
@@ -321,7 +327,7 @@ TEST_P(LinkClicks, HandTheHintToTheDesktop) {
     EXPECT_EQ(Targets, QStringList{Click.Target});
     EXPECT_TRUE(W.isVisible());
     EXPECT_EQ(L->text(), Caption);
-    EXPECT_EQ(L->property("Hint").toString(), Click.Hint);
+    EXPECT_EQ(L->Hint(), Click.Hint);
 }
 
 // clang-format off
@@ -507,10 +513,10 @@ TEST_P(DesktopHandler, ReceivesTheTargetOfTheRealCall) {
         TfmAbout W;
         W.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
-        auto* L = Control<QLabel>(W, Case.Link);
+        auto* L = Control<TLinkLabel>(W, Case.Link);
         ASSERT_NE(L, nullptr);
         if (!Case.Hint.isNull())
-            L->setProperty("Hint", Case.Hint);
+            L->setHint(Case.Hint);
         QTest::mouseClick(L, Qt::LeftButton, {}, L->rect().center());
         EXPECT_TRUE(W.isVisible());
     }

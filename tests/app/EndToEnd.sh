@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Plays the real program on a private X server as a user would, with or without a window
-# manager: the menu's "Начать игру", the clock's first tick, a drag, a click-then-click move and
-# a capture; the About window centred with its frame, closed by its close button and shown
-# again where it was; the window maximised on a 2560 x 1600 screen with the whole board shown
-# and a man moved from row 1; then "Выход". Everything is found and read on the screen.
+# manager: the window at its place, the menu's "Начать игру", the clock's first tick, a drag, a
+# click-then-click move and a capture; the About window centred with its frame in the work area
+# (under a window manager, one that a bar and a dock make smaller than the screen), closed by
+# its close button and shown again where it was; the window maximised on a 2560 x 1600 screen
+# with the whole board shown and a man moved from row 1; then "Выход". Everything is found and
+# read on the screen.
 #   EndToEnd.sh PROGRAM [SCREENSHOT-DIR [none|openbox]]
 set -euo pipefail
 program=${1:?usage: EndToEnd.sh PROGRAM [SCREENSHOT-DIR [none|openbox]]}
@@ -11,8 +13,14 @@ shots=${2:-$(mktemp -d)}
 wm=${3:-none}
 source "$(dirname "$0")/XDrive.sh"
 start_x 2560x1600
+[ "$wm" = none ] || add_bar_and_dock
 start_program "$program"
 shot start
+# The main window keeps its designed place on the screen, which the panels leave clear: it is not
+# centred, neither on the screen nor in the work area.
+wait_for 10 "the main window did not come to rest" settled "$window"
+frame "$window"
+[ "$fx $fy" = "242 114" ] || fail "the main window's frame stands at $fx $fy, not at 242 114"
 # A window manager reading either title property shows the program's name, whatever the locale.
 wait_for 5 "the window is not titled «Шашки»" has_title "$window" 'Шашки'
 [ "$board_size" -eq 536 ] || fail "the starting window's board is $board_size pixels, not 536"

@@ -75,7 +75,7 @@ start() {
     save_as "$1"
 }
 waiting_app= connecting_app=
-trap 'kill $waiting_app $connecting_app 2>/dev/null || true; [ -n "$qt_bin" ] && wineserver -k 2>/dev/null; [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+trap 'kill $waiting_app $connecting_app 2>/dev/null || true; [ -n "$qt_bin" ] && wineserver -k 2>/dev/null; [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; xserver_stop' EXIT
 start waiting
 start connecting
 xdotool windowmove "$waiting_window" 0 0

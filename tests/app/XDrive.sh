@@ -8,9 +8,11 @@
 #   (where the process started is only a launcher, as Wine's is), not those of its process.
 mkdir -p "$shots"
 app_class=${app_class:-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/XServer.sh"
 
 fail() {
     echo "FAIL: $*" >&2
+    xserver_report
     [ -n "${DISPLAY:-}" ] && import -window root "$shots/failure.png" 2>/dev/null
     exit 1
 }
@@ -79,27 +81,18 @@ private_session() {
 stop_first=()
 stop_started() {
     local pid
-    for pid in ${stop_first[@]+"${stop_first[@]}"} "${app:-}" "${wmpid:-}" "${xvfb:-}"; do
+    for pid in ${stop_first[@]+"${stop_first[@]}"} "${app:-}" "${wmpid:-}"; do
         if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
     done
+    xserver_stop
 }
 
-# start_x WxH: a private X server; others may start theirs at the same time, so it picks its own
-# display number.
+# start_x WxH: a private X server, its output kept beside the screenshots
 start_x() {
-    local numberfile
-    numberfile=$(mktemp)
-    # An X server resets itself when its last client leaves, and refuses clients meanwhile: each
-    # check of the screen made before the program has connected is such a last client.
-    Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
-    xvfb=$!
     app=
     wmpid=
     trap stop_started EXIT
-    wait_for 10 "the X server did not start" test -s "$numberfile"
-    export DISPLAY=:$(head -1 "$numberfile")
-    rm -f "$numberfile"
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    xserver_start "$1" "$shots/xserver.log" || fail "no X server"
     screen_w=${1%x*}
     screen_h=${1#*x}
     case "$wm" in
@@ -118,6 +111,39 @@ start_x() {
     esac
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -c 'window id' >/dev/null; }
+
+# add_panel NAME GEOMETRY LEFT RIGHT TOP BOTTOM: a panel of the desktop as a panel program makes
+# one, a small X window (xmessage) at GEOMETRY (WxH+X+Y) typed as a dock and reserving the
+# screen's edges, LEFT RIGHT TOP BOTTOM pixels deep along the whole edge, for itself: the window
+# manager keeps the work area clear of them. The window is typed while withdrawn, since a
+# manager reads a window's type when it maps it.
+add_panel() {
+    local name=zarvel-panel-$1 geometry=$2 w
+    shift 2
+    xmessage -name "$name" -geometry "$geometry" -buttons '' "$name" >/dev/null 2>&1 &
+    stop_first+=($!)
+    wait_for 10 "the panel $name did not appear" panel_window "$name"
+    w=$(panel_window "$name")
+    xdotool windowunmap --sync "$w"
+    xprop -id "$w" -f _NET_WM_WINDOW_TYPE 32a -set _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_DOCK
+    xprop -id "$w" -f _NET_WM_STRUT 32c -set _NET_WM_STRUT "$1, $2, $3, $4"
+    xprop -id "$w" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL \
+        "$1, $2, $3, $4, 0, $((screen_h - 1)), 0, $((screen_h - 1)), 0, $((screen_w - 1)), 0, $((screen_w - 1))"
+    xdotool windowmap --sync "$w"
+}
+# add_bar_and_dock: a desktop's bar along the top and a dock down the left, as some desktops
+# have both: the work area is the screen less both, its middle off the screen's both ways.
+add_bar_and_dock() {
+    add_panel top "${screen_w}x40+0+0" 0 0 40 0
+    add_panel left "96x$((screen_h - 40))+0+40" 96 0 0 0
+    wait_for 10 "the window manager did not keep the work area clear of the panels" \
+        work_area_is "96 40 $((screen_w - 96)) $((screen_h - 40))"
+}
+panel_window() { xdotool search --onlyvisible --classname "^$1\$" 2>/dev/null | head -1; }
+work_area_is() {
+    seen=$(work_area)
+    [ "$seen" = "$1" ]
+}
 
 # The desktop's work area as "X Y W H": the screen less the manager's panels.
 work_area() {

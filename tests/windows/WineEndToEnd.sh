@@ -49,6 +49,7 @@ env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v Captio
 wineserver -w
 
 start_x 1280x1024
+add_bar_and_dock
 
 wine "$installer" /S
 installed="$WINEPREFIX/drive_c/Program Files/Шашки"

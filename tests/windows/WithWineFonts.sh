@@ -32,17 +32,14 @@ if [ ! -f "$WINEPREFIX/zarvel-ready" ]; then
     touch "$WINEPREFIX/zarvel-ready"
 fi
 
-number=$(mktemp)
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$number" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -f "$number"' EXIT
-for _ in $(seq 100); do [ -s "$number" ] && break; sleep 0.1; done
-[ -s "$number" ] || { echo "the X server did not start" >&2; exit 1; }
-export DISPLAY=:$(head -1 "$number")
+source "$(dirname "$0")/../support/XServer.sh"
+trap xserver_stop EXIT
+xserver_start 1280x1024 "$WINEPREFIX/xserver.log"
 
 # Wine hands QT_ variables to Windows programs only under the name WINEQT_...
 export WINEPATH="Z:$qt_bin" WINEQT_QPA_PLATFORM=windows WINEQT_FORCE_STDERR_LOGGING=1
 status=0
 wine "$@" || status=$?
 wineserver -k 2>/dev/null || true
+[ "$status" -eq 0 ] || xserver_report
 exit "$status"

@@ -1,7 +1,7 @@
 # The Windows program as it ships. cmake --install gives a folder that runs as it stands: the
 # program, the Qt and MinGW DLLs it loads, the platform and style plugins, Qt's Russian texts and
 # the licences that come with them. CPack makes of it a portable zip and an NSIS installer.
-# Included by the top folder's CMakeLists.txt, where Qt's targets are known, before CPack.
+# Included by this folder's CMakeLists.txt, before CPack.
 
 # Qt's DLLs beside the program make it its own Qt prefix: plugins and translations are looked
 # for in the program's folder.
@@ -64,10 +64,10 @@ else()
            "  https://download.qt.io/archive/qt/${QtSeries}/${ZARVEL_QT_VERSION}/submodules/")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/res/QtNotice.txt.in ${PROJECT_SOURCE_DIR}/debian/copyright)
+             ${CMAKE_CURRENT_LIST_DIR}/QtNotice.txt.in ${PROJECT_SOURCE_DIR}/debian/copyright)
 # UTF-8 with its mark, which Notepad and the installer's licence page need to read it as such.
 string(ASCII 239 187 191 Bom)
-configure_file(${PROJECT_SOURCE_DIR}/res/QtNotice.txt.in ${WindowsTexts}/QtNotice.txt @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/QtNotice.txt.in ${WindowsTexts}/QtNotice.txt @ONLY)
 file(READ ${WindowsTexts}/QtNotice.txt QtNotice)
 string(REPLACE "\n" "\r\n" Text "${QtNotice}")
 file(WRITE ${WindowsTexts}/Qt-NOTICE.txt "${Bom}${Text}")
@@ -107,8 +107,8 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Шашки")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Zarvel)
 set(CPACK_PACKAGE_EXECUTABLES Zarvel "Шашки")
 set(CPACK_RESOURCE_FILE_LICENSE ${WindowsTexts}/LicencePage.txt)
-# The installer's script is cmake/NSIS.template.in, which speaks Russian throughout.
-set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
+# The installer's script is NSIS.template.in beside this file, which speaks Russian throughout.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_ZARVEL_PROGRAM Zarvel.exe)
 set(CPACK_ZARVEL_BRANDING "${CPACK_PACKAGE_VENDOR} · Шашки ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
