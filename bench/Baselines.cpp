@@ -24,7 +24,7 @@ void Baselines::Refresh536() {
     if (!Crowded536) {
         Crowded536 = std::make_unique<TVisualChessBoard>(nullptr);
         Crowded536->resize(536, 536);
-        Positions::SetUp(*Crowded536->Board, Positions::Crowded);
+        SetUpPosition(*Crowded536->Board, Positions::Crowded);
     }
     Crowded536->Refresh();
 }

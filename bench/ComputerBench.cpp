@@ -4,8 +4,9 @@
 #include "Benches.h"
 
 #include "ComputerGame.h"
-#include "Drive.h"
+#include "Main.h"
 #include "Positions.h"
+#include "QtTestSupport.h"
 #include "Turns.h"
 
 #include <QTimer>
@@ -76,16 +77,16 @@ void Reply(benchmark::State& State, TLevel Level) {
     bool Answered = true;
     for (auto _ : State) {
         F.miComputerGameClick();
-        Positions::SetUp(*View.Board, MiddleGames[Game++ % std::size(MiddleGames)]);
+        SetUpPosition(*View.Board, MiddleGames[Game++ % std::size(MiddleGames)]);
         View.Refresh();
         QCoreApplication::processEvents();
         TChessBoard Scratch;
         CopyPosition(*View.Board, Scratch);
         const TTurn Turn = ListTurns(Scratch, ColorWhite).front();
-        Drive::Mouse(View, QEvent::MouseButtonPress, Turn.From);
+        PlayMouse(View, MouseStep('D', Turn.From));
 
         const TClock::time_point Start = TClock::now();
-        Drive::Mouse(View, QEvent::MouseButtonRelease, Turn.Path.front());
+        PlayMouse(View, MouseStep('U', Turn.Path.front()));
         TChangePainted Painted(*View.Board, Squares(*View.Board));
         View.installEventFilter(&Painted);
         bool TimedOut = false;

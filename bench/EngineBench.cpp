@@ -33,7 +33,7 @@ const TMiddleGame MiddleGames[] = {
 
 TEnginePosition EngineAt(const TMiddleGame& G) {
     TChessBoard Board;
-    Positions::SetUp(Board, G.Pieces);
+    SetUpPosition(Board, G.Pieces);
     return TEnginePosition::FromBoard(Board, G.ToMove);
 }
 
@@ -60,7 +60,7 @@ void RegisterEngineBenchmarks() {
                                      std::vector<std::unique_ptr<TChessBoard>> Walked;
                                      for (const TMiddleGame& G : MiddleGames) {
                                          Walked.push_back(std::make_unique<TChessBoard>());
-                                         Positions::SetUp(*Walked.back(), G.Pieces);
+                                         SetUpPosition(*Walked.back(), G.Pieces);
                                      }
                                      std::uint64_t Nodes = 0, Leaves = 0;
                                      Paired::Run(

@@ -5,9 +5,11 @@
 //   in-use rss <kB> surface <bytes>
 //
 // "rss" is the resident memory then, "surface" the size of the board view's retained picture.
-#include "Drive.h"
 #include "FirstFrame.h"
+#include "Main.h"
+#include "QtTestSupport.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -15,39 +17,28 @@
 
 namespace {
 
-// Reports once the view's next paint has been flushed.
-class TAfterPaint : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint) {
-            Watched->removeEventFilter(this);
-            auto* View = static_cast<TVisualChessBoard*>(Watched);
-            QTimer::singleShot(0, [View] {
-                std::printf("in-use rss %ld surface %lld\n", ResidentKilobytes(),
-                            static_cast<long long>(View->Surface().sizeInBytes()));
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        }
-        return false;
-    }
-};
+TfmCheckers* MainWindow() {
+    for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* Form = qobject_cast<TfmCheckers*>(W))
+            return Form;
+    return nullptr;
+}
 
 void StartAndMove() {
-    if (TfmCheckers* Form = Drive::MainWindow()) {
+    if (TfmCheckers* Form = MainWindow()) {
         Form->miStartLocalGameClick();
         TVisualChessBoard& View = *Form->VisualBoard;
-        Drive::Mouse(View, QEvent::MouseButtonPress, {4, 3});
-        Drive::Mouse(View, QEvent::MouseButtonRelease, {5, 4});
-        if (View.Board->GetDraught(5, 4)) {
-            View.installEventFilter(new TAfterPaint(&View));
-            return;
+        TPaintWatch Watch(View);
+        PlayMouse(View, "D43 U54");
+        // The paint has been flushed by the time the loop looks again.
+        if (View.Board->GetDraught(5, 4) && Watch.WaitForPaint()) {
+            std::printf("in-use rss %ld surface %lld\n", ResidentKilobytes(),
+                        static_cast<long long>(View.Surface().sizeInBytes()));
+            std::fflush(stdout);
+            std::_Exit(0);
         }
     }
-    std::fprintf(stderr, "no game was started, or white's move was refused\n");
+    std::fprintf(stderr, "no game was started, or white's move was refused or not painted\n");
     std::_Exit(1);
 }
 

@@ -3,9 +3,10 @@
 // Refresh of the same view.
 #include "Benches.h"
 
-#include "Drive.h"
+#include "Main.h"
 #include "Paired.h"
 #include "Positions.h"
+#include "QtTestSupport.h"
 
 #include <QTest>
 
@@ -29,16 +30,16 @@ TVisualChessBoard& View() {
 // and the view painted.
 void StartOn(const char* Position) {
     Form().miStartLocalGameClick();
-    Positions::SetUp(*View().Board, Position);
+    SetUpPosition(*View().Board, Position);
     View().Refresh();
     QCoreApplication::processEvents();
 }
 
 void Press(TBoardPos P) {
-    Drive::Mouse(View(), QEvent::MouseButtonPress, P);
+    PlayMouse(View(), MouseStep('D', P));
 }
 void Release(TBoardPos P) {
-    Drive::Mouse(View(), QEvent::MouseButtonRelease, P);
+    PlayMouse(View(), MouseStep('U', P));
 }
 
 void OneRefresh() {
@@ -49,26 +50,24 @@ void OneRefresh() {
 // Every way back to no selection redraws the board, so the press meets a board just drawn and
 // painted, as it does in play after the other side's move.
 void SelectingPress(benchmark::State& State) {
-    Drive::TPaints Paints;
-    View().installEventFilter(&Paints);
+    TPaintWatch Watch(View());
     bool Painted = true;
     Paired::Run(
         State, {1, 1},
         [&] {
-            const int Before = Paints.Count;
+            const int Before = Watch.Paints;
             Press({4, 3});
             // The posted events, the view's update among them, until the view has painted; the
             // wait for the window system's own events is not the program's.
-            for (int Round = 0; Paints.Count == Before && Round < 1000; ++Round)
+            for (int Round = 0; Watch.Paints == Before && Round < 1000; ++Round)
                 QCoreApplication::sendPostedEvents();
-            Painted = Painted && Paints.Count > Before;
+            Painted = Painted && Watch.Paints > Before;
         },
         OneRefresh,
         [] {
             Form().miStartLocalGameClick();
             QCoreApplication::processEvents();
         });
-    View().removeEventFilter(&Paints);
     if (!Painted || !Form().Selected)
         State.SkipWithError("the press selected nothing");
 }
@@ -100,14 +99,11 @@ void QuietMove(benchmark::State& State) {
     for (int Row = 1; Row <= 8; ++Row)
         for (int Col = 1; Col <= 8; ++Col)
             Marks += View().MarkOn(Col, Row) != TVisualChessBoard::TMarkKind::None;
-    Drive::TPaints Paints;
-    View().installEventFilter(&Paints);
+    TPaintWatch Watch(View());
     Release(Cycle[Step][1]);
-    for (int Round = 0; Paints.Count == 0 && Round < 1000; ++Round)
-        QCoreApplication::processEvents();
-    View().removeEventFilter(&Paints);
+    Watch.WaitForPaint();
     double Area = 0;
-    for (const QRect& R : Paints.Painted)
+    for (const QRect& R : Watch.Painted)
         Area += double(R.width()) * R.height();
     const TRect Cell = View().GetCellRect(1, 1);
     State.counters["cells_shown"] = Area / ((Cell.Right - Cell.Left) * (Cell.Bottom - Cell.Top));

@@ -6,7 +6,7 @@
 // prints the table and ends the program.
 //
 //   ZARVEL_IDLE_SECONDS=S zarvel_idle    (each period lasts S seconds, 5 by default)
-#include "Drive.h"
+#include "Main.h"
 #include "Table.h"
 
 #include <QAbstractEventDispatcher>
@@ -28,6 +28,14 @@
 #include <thread>
 
 namespace {
+
+// The program's main window, or none before it has been made.
+TfmCheckers* MainWindow() {
+    for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* Form = qobject_cast<TfmCheckers*>(W))
+            return Form;
+    return nullptr;
+}
 
 class TCounter : public QObject {
 public:
@@ -104,7 +112,7 @@ std::string Size(const QRect& R) {
 }
 
 void Begin() {
-    Counter->Form = Drive::MainWindow();
+    Counter->Form = MainWindow();
     if (!Counter->Form) {
         std::fprintf(stderr, "zarvel_idle: no main window\n");
         std::exit(1);

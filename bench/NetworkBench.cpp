@@ -3,9 +3,10 @@
 // board showing it, against one Refresh.
 #include "Benches.h"
 
-#include "Drive.h"
+#include "Main.h"
 #include "NetworkGame.h"
 #include "Paired.h"
+#include "QtTestSupport.h"
 
 #include <QSpinBox>
 #include <QTest>
@@ -19,7 +20,7 @@ namespace {
 struct TPair {
     TfmCheckers Here;  // plays white and connects
     TfmCheckers There; // waits
-    Drive::TPaints TherePaints;
+    TPaintWatch TherePaints{*There.VisualBoard};
 
     TPair() {
         for (TfmCheckers* F : {&Here, &There}) {
@@ -28,7 +29,6 @@ struct TPair {
             F->show();
             (void)QTest::qWaitForWindowExposed(F);
         }
-        There.VisualBoard->installEventFilter(&TherePaints);
     }
 };
 
@@ -66,14 +66,13 @@ void MoveToPeer(benchmark::State& State) {
     Paired::Run(
         State, {1, 1},
         [&] {
-            Drive::Mouse(*P.Here.VisualBoard, QEvent::MouseButtonPress, {6, 3});
-            Drive::Mouse(*P.Here.VisualBoard, QEvent::MouseButtonRelease, {5, 4});
+            PlayMouse(*P.Here.VisualBoard, "D63 U54");
             int Painted = -1;
             for (int Round = 0; Round < 1000000; ++Round) {
                 QCoreApplication::processEvents();
                 if (Painted < 0 && P.There.VisualBoard->Board->GetDraught(5, 4))
-                    Painted = P.TherePaints.Count;
-                if (Painted >= 0 && P.TherePaints.Count > Painted)
+                    Painted = P.TherePaints.Paints;
+                if (Painted >= 0 && P.TherePaints.Paints > Painted)
                     return;
             }
             Shown = false;

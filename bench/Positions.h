@@ -1,11 +1,7 @@
-// The positions the benchmarks play on, written as tokens "w23": colour and kind (w white man,
-// W white king, b black man, B black king), then column and row.
+// The positions the benchmarks play on, in the tests' notation.
 #pragma once
 
-#include "Draughts.h"
-
-#include <sstream>
-#include <string>
+#include "TestSupport.h"
 
 namespace Positions {
 
@@ -27,16 +23,5 @@ inline const char* const Shuttle = "w21 w41 w61 w81 w12 w32 w52 w72 W23 w43 w63 
 // The starting position without b67 and with b34: w23 jumps to 45, and from there on to 67.
 inline const char* const DoubleJump = "w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
                                       "b16 b36 b56 b76 b27 b47 b87 b18 b38 b58 b78 b34";
-
-inline void SetUp(TChessBoard& Board, const std::string& Position) {
-    Board.Clear();
-    std::istringstream In(Position);
-    for (std::string T; In >> T;) {
-        const bool Black = T[0] == 'b' || T[0] == 'B';
-        const bool King = T[0] == 'W' || T[0] == 'B';
-        Board.AddDraught(T[1] - '0', T[2] - '0', Black ? ColorBlack : ColorWhite,
-                         King ? DraughtKing : DraughtMan);
-    }
-}
 
 } // namespace Positions

@@ -5,8 +5,8 @@
 #include "Baselines.h"
 #include "Draughts.h"
 #include "Paired.h"
-#include "Turns.h"
 #include "Positions.h"
+#include "Turns.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,7 @@ namespace {
 // Every rules row: Call on a board holding Position, in batches of Batch.Figure calls.
 void OnBoard(benchmark::State& State, const char* Position, Paired::TBatch Batch, auto&& Call) {
     TChessBoard Board;
-    Positions::SetUp(Board, Position);
+    SetUpPosition(Board, Position);
     Paired::Run(
         State, Batch, [&] { Call(Board); }, Baselines::Refresh536);
 }

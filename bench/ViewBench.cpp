@@ -16,7 +16,7 @@ namespace {
 void Refresh(benchmark::State& State, int Side) {
     TVisualChessBoard View(nullptr);
     View.resize(Side, Side);
-    Positions::SetUp(*View.Board, Positions::Crowded);
+    SetUpPosition(*View.Board, Positions::Crowded);
     // Batches of a few, so that neither surface has to come back from memory at every call.
     Paired::Run(
         State, {4, 4}, [&] { View.Refresh(); }, [Side] { Baselines::CellFill(Side); });
@@ -25,7 +25,7 @@ void Refresh(benchmark::State& State, int Side) {
 void ShowMovesKingDiagonal(benchmark::State& State, int Side) {
     TVisualChessBoard View(nullptr);
     View.resize(Side, Side);
-    Positions::SetUp(*View.Board, Positions::KingOnLongDiagonal);
+    SetUpPosition(*View.Board, Positions::KingOnLongDiagonal);
     View.Refresh();
     TPosList Moves, Landings, Captured;
     View.Board->FindMoves(1, 8, Moves, Landings, Captured);
