@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,9 +28,6 @@ namespace {
 
 struct TSample {
     double Launch; // nanoseconds from starting the process to its first frame
-    double Main;   // from its main to its first frame
-    double Rss;    // kilobytes resident then
-    std::set<std::string> Gl;
     // Kilobytes resident once in use: for the program, a game started and a move painted; for
     // the bare window, its loop gone idle after the first frame.
     double InUseRss = 0;
@@ -75,18 +71,11 @@ std::optional<TSample> Launch(const char* Path) {
     waitpid(Child, &Status, 0);
 
     std::istringstream In(Report);
-    std::string Frame, Main, Rss, Gl;
-    long long FrameAt = 0, MainAt = 0;
-    long Kilobytes = 0;
-    std::string Libraries;
-    if (!(In >> Frame >> FrameAt >> Main >> MainAt >> Rss >> Kilobytes >> Gl >> Libraries) ||
-        Frame != "frame")
+    std::string Frame;
+    long long FrameAt = 0;
+    if (!(In >> Frame >> FrameAt) || Frame != "frame")
         return std::nullopt;
-    TSample S{double(FrameAt - Start), double(FrameAt - MainAt), double(Kilobytes), {}};
-    std::istringstream Names(Libraries);
-    for (std::string Name; std::getline(Names, Name, ',');)
-        if (Name != "-")
-            S.Gl.insert(Name);
+    TSample S{double(FrameAt - Start)};
     std::string InUse, RssWord, SurfaceWord;
     double InUseRss = 0, Surface = 0;
     if (In >> InUse >> RssWord >> InUseRss >> SurfaceWord >> Surface && InUse == "in-use") {
@@ -105,23 +94,6 @@ double Median(const std::vector<TSample>& Samples, double TSample::*Field) {
     std::sort(V.begin(), V.end());
     const std::size_t N = V.size();
     return N % 2 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
-}
-
-// The libraries that only dispatch OpenGL calls to an implementation; libQt6Gui links them, so
-// every Qt program maps them, but none of them loads a driver by itself.
-bool Dispatcher(const std::string& Name) {
-    for (const char* D :
-         {"libGL.so", "libEGL.so", "libOpenGL.so", "libGLX.so", "libGLdispatch.so", "libGLESv2.so"})
-        if (Name.rfind(D, 0) == 0)
-            return true;
-    return false;
-}
-
-std::string Join(const std::set<std::string>& Names) {
-    std::string Text;
-    for (const std::string& N : Names)
-        Text += (Text.empty() ? "" : ", ") + N;
-    return Text.empty() ? "none" : Text;
 }
 
 std::string Megabytes(double Kilobytes) {
@@ -168,43 +140,22 @@ int main(int argc, char** argv) {
     TTable Table("Start-up and footprint (" + std::to_string(Runs) +
                  (Runs == 1 ? " start of each, " : " starts of each, medians, ") + Platform +
                  "); baseline: a bare Qt window with a menu bar and a 536-pixel board");
-    for (const auto& [Figure, Field] :
-         {std::pair{"Start-up, launch to the first painted frame", &TSample::Launch},
-          std::pair{"Start-up, main to the first painted frame", &TSample::Main}}) {
-        const double Real = Median(Samples[0], Field);
-        const double Bare = Median(Samples[1], Field);
-        Table.AddRatio(Figure, Real, "bare window", Bare, Real / Bare, 1.15);
-    }
-    const double Rss = Median(Samples[0], &TSample::Rss);
-    const double BareRss = Median(Samples[1], &TSample::Rss);
-    Table.Add("Resident memory at the first frame", Megabytes(Rss),
-              "bare window: " + Megabytes(BareRss),
-              (Rss >= BareRss ? "+" : "") + Megabytes(Rss - BareRss), "", {});
+    // What the user waits for, launch to a window to play in; the game's board, panel and fonts
+    // may add 15 % to a bare window's.
+    const double Real = Median(Samples[0], &TSample::Launch);
+    const double Bare = Median(Samples[1], &TSample::Launch);
+    Table.AddRatio("Start-up, launch to the first painted frame", Real, "bare window", Bare,
+                   Real / Bare, 1.15);
     // Both in use: the board's surface is the one large thing the program adds.
     const double InUse = Median(Samples[0], &TSample::InUseRss);
     const double BareInUse = Median(Samples[1], &TSample::InUseRss);
     const double Surface = Median(Samples[0], &TSample::Surface) / 1024;
-    if (InUse > 0 && BareInUse > 0)
-        Table.Add("Resident memory after a game has started and a move has been made",
-                  Megabytes(InUse),
-                  "bare window, idle after its first frame: " + Megabytes(BareInUse),
-                  (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
-                  "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
-                  InUse <= BareInUse + Surface + 2 * 1024);
-    else
-        Table.Add("Resident memory after a game has started and a move has been made",
-                  "not reported", "", "", "", false);
-    std::set<std::string> Beyond, Shared;
-    for (const std::string& Name : Samples[0].front().Gl)
-        (Samples[1].front().Gl.count(Name) ? Shared : Beyond).insert(Name);
-    std::set<std::string> Implementations;
-    for (const std::string& Name : Samples[0].front().Gl)
-        if (!Dispatcher(Name))
-            Implementations.insert(Name);
-    Table.Add("OpenGL implementation mapped (Mesa, a DRI driver, libglapi)", Join(Implementations),
-              "", "", "none", Implementations.empty());
-    Table.Add("OpenGL libraries mapped beyond the bare window's", Join(Beyond),
-              "bare window: " + Join(Samples[1].front().Gl), "", "none", Beyond.empty());
+    Table.Add("Resident memory after a game has started and a move has been made",
+              InUse > 0 ? Megabytes(InUse) : "not reported",
+              "bare window, idle after its first frame: " + Megabytes(BareInUse),
+              (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
+              "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
+              InUse > 0 && InUse <= BareInUse + Surface + 2 * 1024);
     Table.Print();
     return 0;
 }

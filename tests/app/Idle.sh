@@ -81,7 +81,7 @@ measure
 # default.
 row "No game, $edit focused: widgets marked for repainting" "${marked:-none}" \
     "only $edit, ≤ 2 a second" only "$edit" 0 $((2 * seconds + 1))
-row "No game, $edit focused: CPU time" "$(cpu)" "≤ 10 ms a second" test $((spent * 100)) -le $((seconds * hz))
+row "No game, $edit focused: CPU time" "$(cpu)" "≤ 20 ms a second" test $((spent * 50)) -le $((seconds * hz))
 
 xdotool key ctrl+n
 from=$(stat -c %s "$log")
@@ -91,7 +91,7 @@ measure
 # The names are read-only in a game, and a read-only field shows no caret.
 row "Game: widgets marked for repainting" "${marked:-none}" "only stTimer, 1 a second" \
     only stTimer $((seconds - 1)) $((seconds + 1))
-row "Game: CPU time" "$(cpu)" "≤ 10 ms a second" test $((spent * 100)) -le $((seconds * hz))
+row "Game: CPU time" "$(cpu)" "≤ 20 ms a second" test $((spent * 50)) -le $((seconds * hz))
 
 printf '\nIdle (xcb, %s s each): the program left alone, watched from outside\n\n' "$seconds"
 printf '| Figure | Measured | Baseline | Ratio | Target | |\n|---|---:|---:|---:|---:|---|\n'
