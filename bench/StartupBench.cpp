@@ -1,12 +1,13 @@
-// Start-up and footprint: the real program (its own main, with a hook that reports the first
-// painted frame, then starts a game and makes a move) and a bare Qt window are each started as
-// processes, by turns, many times; the table compares their medians.
+// Start-up and memory in play, watched from outside: the program as it is installed and a bare Qt
+// window are each started, by turns, many times, with Qt's painting log on their standard error.
+// A start ends at the first flush of the top-level window to the window system. The program is
+// then played as a user plays it, through X events (xdotool): Ctrl+N starts a game and the mouse
+// drags white's man on (4, 3) to (5, 4), and its resident memory is read once that move has been shown;
+// the bare window's once it has gone idle after its first frame.
 //
-//   zarvel_startup [--runs=N]
-#include "FirstFrame.h"
+//   zarvel_startup [--runs=N]        (on an X display)
 #include "Table.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,11 +15,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
-#include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,62 +29,169 @@ extern char** environ;
 
 namespace {
 
+using TClock = std::chrono::steady_clock;
+
 struct TSample {
-    double Launch; // nanoseconds from starting the process to its first frame
-    // Kilobytes resident once in use: for the program, a game started and a move painted; for
-    // the bare window, its loop gone idle after the first frame.
-    double InUseRss = 0;
-    double Surface = 0; // bytes of the board view's retained picture
+    double Launch = 0;   // nanoseconds from starting the process to its first frame
+    double InUseRss = 0; // kilobytes resident once in use
+    double Surface = 0;  // kilobytes of the board's retained picture, 4 bytes a pixel
 };
 
-// Starts the program, reads its report to the end, and waits for it to end; nothing if it fails
-// to report its first frame within ten seconds.
+// The log of a running program, read a line at a time.
+class TLog {
+public:
+    explicit TLog(int Fd) : Fd(Fd) {}
+    ~TLog() { close(Fd); }
+    TLog(const TLog&) = delete;
+    TLog& operator=(const TLog&) = delete;
+
+    // The next line, or nothing if none came within Wait or the program closed its end.
+    std::optional<std::string> Next(std::chrono::milliseconds Wait) {
+        const auto Deadline = TClock::now() + Wait;
+        for (;;) {
+            if (const auto End = Buffer.find('\n'); End != std::string::npos) {
+                std::string Line = Buffer.substr(0, End);
+                Buffer.erase(0, End + 1);
+                return Line;
+            }
+            const auto Left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now());
+            pollfd Wait{Fd, POLLIN, 0};
+            char Chunk[4096];
+            if (Left.count() <= 0 || poll(&Wait, 1, int(Left.count())) <= 0)
+                return std::nullopt;
+            const ssize_t Got = read(Fd, Chunk, sizeof Chunk);
+            if (Got <= 0)
+                return std::nullopt;
+            Buffer.append(Chunk, std::size_t(Got));
+        }
+    }
+    // Reads until a line contains What; false if none does within Wait.
+    bool Until(const std::string& What, std::chrono::milliseconds Wait,
+               std::string* Found = nullptr) {
+        const auto Deadline = TClock::now() + Wait;
+        while (TClock::now() < Deadline)
+            if (const auto Line = Next(std::chrono::duration_cast<std::chrono::milliseconds>(
+                    Deadline - TClock::now()));
+                Line && Line->find(What) != std::string::npos) {
+                if (Found)
+                    *Found = *Line;
+                return true;
+            }
+        return false;
+    }
+    // Reads until no line has come for a fifth of a second.
+    void Quiet() {
+        while (Next(std::chrono::milliseconds(200))) {
+        }
+    }
+
+private:
+    int Fd;
+    std::string Buffer;
+};
+
+long ResidentKilobytes(pid_t Pid) {
+    std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+    for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("VmRSS:", 0) == 0)
+            return std::atol(Line.c_str() + 6);
+    return -1;
+}
+
+// Runs xdotool with Arguments and returns the first line it prints.
+std::string Xdotool(const std::string& Arguments) {
+    std::string Line;
+    if (FILE* Out = popen(("xdotool " + Arguments + " 2>/dev/null").c_str(), "r")) {
+        char Text[256];
+        if (std::fgets(Text, sizeof Text, Out))
+            Line = Text;
+        pclose(Out);
+    }
+    return Line.substr(0, Line.find('\n'));
+}
+
+// The game started with Ctrl+N and (4, 3) dragged to (5, 4), on the board that the log placed in its
+// window; the resident memory once the move has been flushed, or nothing.
+std::optional<TSample> PlayAMove(pid_t Child, TLog& Log, const std::smatch& Board) {
+    const std::string Window =
+        Xdotool("search --sync --onlyvisible --pid " + std::to_string(Child));
+    if (Window.empty())
+        return std::nullopt;
+    Log.Quiet();
+    Xdotool("windowfocus --sync " + Window + " key ctrl+n");
+    if (!Log.Until("VisualBoard\") dirty", std::chrono::seconds(5)))
+        return std::nullopt;
+    Log.Quiet();
+    const int Left = std::stoi(Board[3]), Top = std::stoi(Board[4]);
+    const int Side = std::stoi(Board[1]), Cell = Side / 8;
+    const auto At = [&](int Col, int Row) {
+        return std::to_string(Left + (Col - 1) * Cell + Cell / 2) + ' ' +
+               std::to_string(Top + (8 - Row) * Cell + Cell / 2);
+    };
+    Xdotool("mousemove --window " + Window + ' ' + At(4, 3) + " mousedown 1");
+    if (!Log.Until("VisualBoard\") dirty", std::chrono::seconds(5)))
+        return std::nullopt;
+    Log.Quiet();
+    Xdotool("mousemove --window " + Window + ' ' + At(5, 4) + " mouseup 1");
+    if (!Log.Until("Flushing top level", std::chrono::seconds(5)))
+        return std::nullopt;
+    TSample S;
+    S.InUseRss = double(ResidentKilobytes(Child));
+    S.Surface = double(Side) * std::stoi(Board[2]) * 4 / 1024;
+    return S;
+}
+
+// Starts the program, waits for its first frame, plays a move on a board if it has one, and ends
+// it; nothing if it failed on the way.
 std::optional<TSample> Launch(const char* Path) {
     int Pipe[2];
     if (pipe(Pipe) != 0)
         return std::nullopt;
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    // The toolkit's notices would only clutter the table.
-    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char* Argv[] = {const_cast<char*>(Path), nullptr};
     pid_t Child = 0;
-    const long long Start = MonotonicNow();
+    const auto Start = TClock::now();
     const int Failed = posix_spawn(&Child, Path, &Actions, nullptr, Argv, environ);
     posix_spawn_file_actions_destroy(&Actions);
     close(Pipe[1]);
-    if (Failed != 0) {
-        close(Pipe[0]);
+    TLog Log(Pipe[0]);
+    if (Failed != 0)
         return std::nullopt;
-    }
-    std::string Report;
-    pollfd Wait{Pipe[0], POLLIN, 0};
-    while (poll(&Wait, 1, 10000) > 0) {
-        char Buffer[512];
-        const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
-        if (Got <= 0)
+
+    // "Marking QRegion(0,0 536x536) of TVisualChessBoard(…) as needing flush in … at offset
+    // QPoint(8,26)": the board's size and place in its window.
+    static const std::regex BoardLine(
+        R"(QRegion\(0,0 (\d+)x(\d+)\) of TVisualChessBoard.*offset QPoint\((\d+),(\d+)\))");
+    std::smatch Board;
+    std::string BoardText;
+    std::optional<TSample> S;
+    for (auto Line = Log.Next(std::chrono::seconds(10)); Line;
+         Line = Log.Next(std::chrono::seconds(10))) {
+        if (BoardText.empty() && Line->find("needing flush") != std::string::npos &&
+            std::regex_search(*Line, Board, BoardLine))
+            BoardText = *Line;
+        if (Line->find("Flushing top level") != std::string::npos) {
+            const double Launch =
+                std::chrono::duration<double, std::nano>(TClock::now() - Start).count();
+            if (BoardText.empty()) {
+                Log.Quiet();
+                S = TSample{Launch, double(ResidentKilobytes(Child))};
+            } else {
+                std::regex_search(BoardText, Board, BoardLine);
+                S = PlayAMove(Child, Log, Board);
+                if (S)
+                    S->Launch = Launch;
+            }
             break;
-        Report.append(Buffer, std::size_t(Got));
+        }
     }
-    close(Pipe[0]);
-    kill(Child, SIGKILL); // one that has stopped talking but not ended
+    kill(Child, SIGKILL);
     int Status = 0;
     waitpid(Child, &Status, 0);
-
-    std::istringstream In(Report);
-    std::string Frame;
-    long long FrameAt = 0;
-    if (!(In >> Frame >> FrameAt) || Frame != "frame")
-        return std::nullopt;
-    TSample S{double(FrameAt - Start)};
-    std::string InUse, RssWord, SurfaceWord;
-    double InUseRss = 0, Surface = 0;
-    if (In >> InUse >> RssWord >> InUseRss >> SurfaceWord >> Surface && InUse == "in-use") {
-        S.InUseRss = InUseRss;
-        S.Surface = Surface;
-    }
     return S;
 }
 
@@ -112,16 +222,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Without a display the programs draw offscreen; the table says which platform it was.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string Platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM")
-                                 : std::getenv("WAYLAND_DISPLAY")
-                                     ? "wayland"
-                                     : std::string("xcb on ") + std::getenv("DISPLAY");
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "%s: the programs are played through X events: set DISPLAY\n",
+                     argv[0]);
+        return 2;
+    }
+    setenv("QT_LOGGING_RULES", "qt.widgets.painting=true", 1);
+    unsetenv("QT_QPA_PLATFORM");
 
-    const char* const Programs[2] = {ZARVEL_FIRST_FRAME, ZARVEL_BARE_WINDOW};
+    const char* const Programs[2] = {ZARVEL_PROGRAM, ZARVEL_BARE_WINDOW};
     std::vector<TSample> Samples[2];
     // One start of each first, so that both find their libraries in the page cache.
     for (const char* P : Programs)
@@ -132,30 +241,32 @@ int main(int argc, char** argv) {
             if (const auto S = Launch(Programs[Which]))
                 Samples[Which].push_back(*S);
             else
-                std::fprintf(stderr, "%s did not report its first frame\n", Programs[Which]);
+                std::fprintf(stderr, "%s did not show its first frame, or its move\n",
+                             Programs[Which]);
         }
     if (Samples[0].empty() || Samples[1].empty())
         return 1;
 
     TTable Table("Start-up and footprint (" + std::to_string(Runs) +
-                 (Runs == 1 ? " start of each, " : " starts of each, medians, ") + Platform +
-                 "); baseline: a bare Qt window with a menu bar and a 536-pixel board");
+                 (Runs == 1 ? " start of each, " : " starts of each, medians, ") + "xcb on " +
+                 std::getenv("DISPLAY") +
+                 "); baseline: a bare Qt window of the same size with a menu bar and a 536-pixel "
+                 "board");
     // What the user waits for, launch to a window to play in; the game's board, panel and fonts
     // may add 15 % to a bare window's.
     const double Real = Median(Samples[0], &TSample::Launch);
     const double Bare = Median(Samples[1], &TSample::Launch);
-    Table.AddRatio("Start-up, launch to the first painted frame", Real, "bare window", Bare,
+    Table.AddRatio("Start-up, launch to the first frame flushed", Real, "bare window", Bare,
                    Real / Bare, 1.15);
     // Both in use: the board's surface is the one large thing the program adds.
     const double InUse = Median(Samples[0], &TSample::InUseRss);
     const double BareInUse = Median(Samples[1], &TSample::InUseRss);
-    const double Surface = Median(Samples[0], &TSample::Surface) / 1024;
-    Table.Add("Resident memory after a game has started and a move has been made",
-              InUse > 0 ? Megabytes(InUse) : "not reported",
+    const double Surface = Median(Samples[0], &TSample::Surface);
+    Table.Add("Resident memory once a game has started and a move has been shown", Megabytes(InUse),
               "bare window, idle after its first frame: " + Megabytes(BareInUse),
               (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
               "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
-              InUse > 0 && InUse <= BareInUse + Surface + 2 * 1024);
+              InUse <= BareInUse + Surface + 2 * 1024);
     Table.Print();
     return 0;
 }
