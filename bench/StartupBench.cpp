@@ -2,8 +2,8 @@
 // window are each started, by turns, many times, with Qt's painting log on their standard error.
 // A start ends at the first flush of the top-level window to the window system. The program is
 // then played as a user plays it, through X events (xdotool): Ctrl+N starts a game and the mouse
-// drags white's man on (4, 3) to (5, 4), and its resident memory is read once that move has been shown;
-// the bare window's once it has gone idle after its first frame.
+// drags white's man on (4, 3) to (5, 4); its resident memory is read once that move has been
+// shown. The bare window is given the same events.
 //
 //   zarvel_startup [--runs=N]        (on an X display)
 #include "Table.h"
@@ -111,40 +111,49 @@ std::string Xdotool(const std::string& Arguments) {
     return Line.substr(0, Line.find('\n'));
 }
 
-// The game started with Ctrl+N and (4, 3) dragged to (5, 4), on the board that the log placed in its
-// window; the resident memory once the move has been flushed, or nothing.
-std::optional<TSample> PlayAMove(pid_t Child, TLog& Log, const std::smatch& Board) {
+// The board's side and its place in the window: "Marking QRegion(0,0 536x536) of
+// TVisualChessBoard(…) as needing flush in … at offset QPoint(8,26)".
+struct TBoard {
+    int Side = 0, Left = 0, Top = 0;
+};
+std::optional<TBoard> BoardIn(const std::string& Line) {
+    static const std::regex Marking(
+        R"(QRegion\(0,0 (\d+)x\d+\) of TVisualChessBoard.*needing flush.*offset QPoint\((\d+),(\d+)\))");
+    std::smatch M;
+    if (!std::regex_search(Line, M, Marking))
+        return std::nullopt;
+    return TBoard{std::stoi(M[1]), std::stoi(M[2]), std::stoi(M[3])};
+}
+
+// Ctrl+N, then (4, 3) dragged to (5, 4) on the board's place, each step awaited: in the game
+// until its board has taken it, in the bare window until its log is quiet. The resident memory
+// at the end, or nothing.
+std::optional<double> PlayAMove(pid_t Child, TLog& Log, const TBoard& Board, bool Game) {
     const std::string Window =
         Xdotool("search --sync --onlyvisible --pid " + std::to_string(Child));
     if (Window.empty())
         return std::nullopt;
-    Log.Quiet();
-    Xdotool("windowfocus --sync " + Window + " key ctrl+n");
-    if (!Log.Until("VisualBoard\") dirty", std::chrono::seconds(5)))
-        return std::nullopt;
-    Log.Quiet();
-    const int Left = std::stoi(Board[3]), Top = std::stoi(Board[4]);
-    const int Side = std::stoi(Board[1]), Cell = Side / 8;
+    const int Cell = Board.Side / 8;
     const auto At = [&](int Col, int Row) {
-        return std::to_string(Left + (Col - 1) * Cell + Cell / 2) + ' ' +
-               std::to_string(Top + (8 - Row) * Cell + Cell / 2);
+        return std::to_string(Board.Left + (Col - 1) * Cell + Cell / 2) + ' ' +
+               std::to_string(Board.Top + (8 - Row) * Cell + Cell / 2);
     };
-    Xdotool("mousemove --window " + Window + ' ' + At(4, 3) + " mousedown 1");
-    if (!Log.Until("VisualBoard\") dirty", std::chrono::seconds(5)))
-        return std::nullopt;
     Log.Quiet();
-    Xdotool("mousemove --window " + Window + ' ' + At(5, 4) + " mouseup 1");
-    if (!Log.Until("Flushing top level", std::chrono::seconds(5)))
-        return std::nullopt;
-    TSample S;
-    S.InUseRss = double(ResidentKilobytes(Child));
-    S.Surface = double(Side) * std::stoi(Board[2]) * 4 / 1024;
-    return S;
+    for (const std::string& Step :
+         {"windowfocus --sync " + Window + " key ctrl+n",
+          "mousemove --window " + Window + ' ' + At(4, 3) + " mousedown 1",
+          "mousemove --window " + Window + ' ' + At(5, 4) + " mouseup 1"}) {
+        Xdotool(Step);
+        if (Game && !Log.Until("VisualBoard\") dirty", std::chrono::seconds(5)))
+            return std::nullopt;
+        Log.Quiet();
+    }
+    return double(ResidentKilobytes(Child));
 }
 
-// Starts the program, waits for its first frame, plays a move on a board if it has one, and ends
-// it; nothing if it failed on the way.
-std::optional<TSample> Launch(const char* Path) {
+// Starts the program, waits for its first frame, plays a move, and ends it; nothing if it failed
+// on the way.
+std::optional<TSample> Launch(const char* Path, bool Game) {
     int Pipe[2];
     if (pipe(Pipe) != 0)
         return std::nullopt;
@@ -162,30 +171,19 @@ std::optional<TSample> Launch(const char* Path) {
     if (Failed != 0)
         return std::nullopt;
 
-    // "Marking QRegion(0,0 536x536) of TVisualChessBoard(…) as needing flush in … at offset
-    // QPoint(8,26)": the board's size and place in its window.
-    static const std::regex BoardLine(
-        R"(QRegion\(0,0 (\d+)x(\d+)\) of TVisualChessBoard.*offset QPoint\((\d+),(\d+)\))");
-    std::smatch Board;
-    std::string BoardText;
+    // The bare window is played where the game's board was.
+    static TBoard Board{536, 8, 26};
     std::optional<TSample> S;
     for (auto Line = Log.Next(std::chrono::seconds(10)); Line;
          Line = Log.Next(std::chrono::seconds(10))) {
-        if (BoardText.empty() && Line->find("needing flush") != std::string::npos &&
-            std::regex_search(*Line, Board, BoardLine))
-            BoardText = *Line;
+        if (Game)
+            if (const auto B = BoardIn(*Line))
+                Board = *B;
         if (Line->find("Flushing top level") != std::string::npos) {
             const double Launch =
                 std::chrono::duration<double, std::nano>(TClock::now() - Start).count();
-            if (BoardText.empty()) {
-                Log.Quiet();
-                S = TSample{Launch, double(ResidentKilobytes(Child))};
-            } else {
-                std::regex_search(BoardText, Board, BoardLine);
-                S = PlayAMove(Child, Log, Board);
-                if (S)
-                    S->Launch = Launch;
-            }
+            if (const auto Rss = PlayAMove(Child, Log, Board, Game))
+                S = TSample{Launch, *Rss, Game ? Board.Side * Board.Side * 4 / 1024.0 : 0};
             break;
         }
     }
@@ -233,12 +231,12 @@ int main(int argc, char** argv) {
     const char* const Programs[2] = {ZARVEL_PROGRAM, ZARVEL_BARE_WINDOW};
     std::vector<TSample> Samples[2];
     // One start of each first, so that both find their libraries in the page cache.
-    for (const char* P : Programs)
-        (void)Launch(P);
+    for (int Which = 0; Which < 2; ++Which)
+        (void)Launch(Programs[Which], Which == 0);
     for (int Run = 0; Run < Runs; ++Run)
         for (int k = 0; k < 2; ++k) {
             const int Which = (Run + k) % 2; // by turns, so that neither always goes first
-            if (const auto S = Launch(Programs[Which]))
+            if (const auto S = Launch(Programs[Which], Which == 0))
                 Samples[Which].push_back(*S);
             else
                 std::fprintf(stderr, "%s did not show its first frame, or its move\n",
@@ -263,7 +261,7 @@ int main(int argc, char** argv) {
     const double BareInUse = Median(Samples[1], &TSample::InUseRss);
     const double Surface = Median(Samples[0], &TSample::Surface);
     Table.Add("Resident memory once a game has started and a move has been shown", Megabytes(InUse),
-              "bare window, idle after its first frame: " + Megabytes(BareInUse),
+              "bare window, given the same events: " + Megabytes(BareInUse),
               (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
               "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
               InUse <= BareInUse + Surface + 2 * 1024);
