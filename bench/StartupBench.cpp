@@ -1,4 +1,4 @@
-// Start-up and memory in play, watched from outside: the program as it is installed and a bare Qt
+// Start-up and memory in play, watched from outside: the program as built and a bare Qt
 // window are each started, by turns, many times, with Qt's painting log on their standard error.
 // A start ends at the first flush of the top-level window to the window system. The program is
 // then played as a user plays it, through X events (xdotool): Ctrl+N starts a game and the mouse
