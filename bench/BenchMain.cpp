@@ -98,15 +98,13 @@ void PrintTables(const TCollector& C) {
                   TTable::Number(*Allocations, 2), "", "", "0: it runs at every press and node",
                   *Allocations == 0);
 
-    // The press draws its marks and the release redraws the surface, each at most a Refresh,
-    // and the paint copies a few cells: more would be work the move need not do.
+    // The press draws its marks (some 0.4 of a Refresh), the release redraws the surface (one)
+    // and Qt paints the changed cells (under one): 2.5 leaves a little to spare.
     const std::string Move = "Flow/QuietMove";
     const auto Time = C.Counter(Move, "figure");
     const auto Refresh = C.Counter(Move, "refresh");
     const auto Ratio = C.Counter(Move, "ratio");
-    if (const auto R = C.Runs.find(Move); R != C.Runs.end() && R->second.error_occurred)
-        Table.Add("A quiet move", "stopped: " + R->second.error_message, "", "", "", false);
-    else if (Time && Refresh && Ratio)
+    if (Time && Refresh && Ratio)
         Table.AddRatio("A quiet move of a king, from its press until the board has painted it",
                        *Time, "one Refresh", *Refresh, *Ratio, 2.5);
     // Only what changed goes to the window system, so a move's cost does not grow with the
@@ -132,10 +130,7 @@ void PrintTables(const TCollector& C) {
                                 " limit and 0.1 s";
         const auto Worst = C.Counter(Bench, "worst");
         const auto Mean = C.Counter(Bench, "mean");
-        if (const auto R = C.Runs.find(Bench); R != C.Runs.end() && R->second.error_occurred)
-            Table.Add(std::string("The computer's reply at ") + Level,
-                      "stopped: " + R->second.error_message, "", "", Why, false);
-        else if (Worst && Mean)
+        if (Worst && Mean)
             Table.Add(std::string("The computer's reply at ") + Level +
                           ", release to its first jump painted, the worst of 8 (mean " +
                           TTable::Time(*Mean) + ")",
@@ -144,6 +139,10 @@ void PrintTables(const TCollector& C) {
     if (const auto Wait = C.Counter("Computer/StopWait", "longest"))
         Table.Add("Wait for a stopped «Мастер» search, the longest of 20", TTable::Time(*Wait), "",
                   "", "≤ 5 ms: a stop must feel immediate", *Wait <= 5e6);
+    // A benchmark that stopped short has no figures, and falls short.
+    for (const auto& [Name, R] : C.Runs)
+        if (R.error_occurred)
+            Table.Add(Name, "stopped: " + R.error_message, "", "", "", false);
     Table.Print();
 }
 

@@ -67,17 +67,13 @@ public:
         }
     }
     // Reads until a line contains What; false if none does within Wait.
-    bool Until(const std::string& What, std::chrono::milliseconds Wait,
-               std::string* Found = nullptr) {
+    bool Until(const std::string& What, std::chrono::milliseconds Wait) {
         const auto Deadline = TClock::now() + Wait;
         while (TClock::now() < Deadline)
             if (const auto Line = Next(std::chrono::duration_cast<std::chrono::milliseconds>(
                     Deadline - TClock::now()));
-                Line && Line->find(What) != std::string::npos) {
-                if (Found)
-                    *Found = *Line;
+                Line && Line->find(What) != std::string::npos)
                 return true;
-            }
         return false;
     }
     // Reads until no line has come for a fifth of a second.
