@@ -1,19 +1,11 @@
-// The floor the start-up figures are measured against: a Qt Widgets window with a menu bar and
-// a 536-pixel board painted cell by cell, and nothing else.
-//
-// After the first frame it lets the event loop go idle, as the game does while it starts a game
-// and makes a move, prints "in-use rss <kB> surface 0" and ends.
-#include "FirstFrame.h"
+// The floor the start-up figures are measured against: a Qt Widgets window of the game's size
+// with a menu bar and a 536-pixel board painted cell by cell, and nothing else.
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -46,15 +38,4 @@ int main(int argc, char* argv[]) {
     Window.resize(764, 559 + Window.menuBar()->sizeHint().height());
     Window.show();
     return Application.exec();
-}
-
-void AfterFirstFrame() {
-    // A zero timer runs once nothing else is waiting.
-    QTimer::singleShot(100, [] {
-        QTimer::singleShot(0, [] {
-            std::printf("in-use rss %ld surface 0\n", ResidentKilobytes());
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
-    });
 }

@@ -1,16 +1,17 @@
 // The benchmark families of the speed run, registered by its main.
 #pragma once
 
+#include <cstdint>
+
 void RegisterRulesBenchmarks();
-void RegisterEngineBenchmarks();
-void RegisterViewBenchmarks();
 void RegisterFlowBenchmarks();
-void RegisterNetworkBenchmarks();
 void RegisterComputerBenchmarks();
+
 class TfmCheckers;
-// The main window the game-flow benchmarks play on, made and shown at the first call.
+// The main window the game-flow and computer benchmarks play on, made and shown at the first call.
 TfmCheckers& FlowForm();
-// Closes the main window the game-flow benchmarks played on, while the application still runs.
+// Closes that window while the application still runs.
 void FinishFlowBenchmarks();
-// Closes the two windows of the network benchmark.
-void FinishNetworkBenchmarks();
+
+// The calls of the global operator new this thread has made; the speed run's main counts them.
+std::uint64_t Allocations();

@@ -1,11 +1,12 @@
 // What the player waits for in a game against the computer: from the release that ends the
-// player's turn to the computer's first jump painted on the board, on the real main window,
-// driven through its menu's handler and mouse events sent to its board view.
+// player's turn to the computer's first jump painted on the board, on the real main window; and
+// how long «Прервать игру» or «Выход» waits for a search it stops.
 #include "Benches.h"
 
 #include "ComputerGame.h"
-#include "Drive.h"
-#include "Positions.h"
+#include "Engine.h"
+#include "Main.h"
+#include "QtTestSupport.h"
 #include "Turns.h"
 
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -33,37 +35,6 @@ const char* const MiddleGames[] = {
 };
 constexpr int Rounds = 2; // each position twice, with the computer's chance drawn afresh
 
-std::string Squares(const TChessBoard& Board) {
-    std::string S;
-    for (int Row = 1; Row <= 8; ++Row)
-        for (int Col = 1; Col <= 8; ++Col) {
-            const TDraught* D = Board.GetDraught(Col, Row);
-            const bool King = D && Board.GetKind(Col, Row) == DraughtKing;
-            S += !D ? '.' : D->Color() == ColorWhite ? (King ? 'W' : 'w') : (King ? 'B' : 'b');
-        }
-    return S;
-}
-
-// The time of the first paint of the board view that shows a position other than Before.
-class TChangePainted : public QObject {
-public:
-    TChangePainted(const TChessBoard& Board, std::string Before)
-        : Board(Board), Before(std::move(Before)) {}
-    std::optional<TClock::time_point> At;
-
-protected:
-    bool eventFilter(QObject*, QEvent* Event) override {
-        // The paint itself is a copy of the view's surface, a matter of microseconds.
-        if (!At && Event->type() == QEvent::Paint && Squares(Board) != Before)
-            At = TClock::now();
-        return false;
-    }
-
-private:
-    const TChessBoard& Board;
-    const std::string Before;
-};
-
 void Reply(benchmark::State& State, TLevel Level) {
     TfmCheckers& F = FlowForm();
     TVisualChessBoard& View = *F.VisualBoard;
@@ -76,28 +47,33 @@ void Reply(benchmark::State& State, TLevel Level) {
     bool Answered = true;
     for (auto _ : State) {
         F.miComputerGameClick();
-        Positions::SetUp(*View.Board, MiddleGames[Game++ % std::size(MiddleGames)]);
+        SetUpPosition(*View.Board, MiddleGames[Game++ % std::size(MiddleGames)]);
         View.Refresh();
         QCoreApplication::processEvents();
         TChessBoard Scratch;
         CopyPosition(*View.Board, Scratch);
         const TTurn Turn = ListTurns(Scratch, ColorWhite).front();
-        Drive::Mouse(View, QEvent::MouseButtonPress, Turn.From);
-
+        PlayMouse(View, MouseStep('D', Turn.From));
         const TClock::time_point Start = TClock::now();
-        Drive::Mouse(View, QEvent::MouseButtonRelease, Turn.Path.front());
-        TChangePainted Painted(*View.Board, Squares(*View.Board));
-        View.installEventFilter(&Painted);
+        PlayMouse(View, MouseStep('U', Turn.Path.front()));
+        const std::string Before = PositionOf(*View.Board);
+        // The first paint that shows a position other than the player's own move: the paint
+        // itself is a copy of the view's surface, a matter of microseconds.
+        TPaintWatch Watch(View);
+        std::optional<TClock::time_point> Shown;
         bool TimedOut = false;
-        QTimer::singleShot(10000, &Painted, [&] { TimedOut = true; });
-        while (!Painted.At && !TimedOut)
+        QTimer::singleShot(10000, &Watch, [&] { TimedOut = true; });
+        while (!Shown && !TimedOut) {
+            const int Paints = Watch.Paints;
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        View.removeEventFilter(&Painted);
+            if (Watch.Paints > Paints && PositionOf(*View.Board) != Before)
+                Shown = TClock::now();
+        }
         F.miCancelGameClick();
 
-        Answered = Answered && Painted.At;
+        Answered = Answered && Shown;
         const double Took =
-            std::chrono::duration<double>(Painted.At.value_or(TClock::now()) - Start).count();
+            std::chrono::duration<double>(Shown.value_or(TClock::now()) - Start).count();
         State.SetIterationTime(Took);
         Total += Took;
         Worst = std::max(Worst, Took);
@@ -113,14 +89,40 @@ void Reply(benchmark::State& State, TLevel Level) {
     State.counters["mean"] = Total * 1e9 / double(State.iterations());
 }
 
+// A Master search stopped at moments spread over its first quarter second, the longest wait from
+// the request to its return.
+void StopWait(benchmark::State& State) {
+    TChessBoard Board;
+    SetUpPosition(Board, MiddleGames[0]);
+    const TEnginePosition P = TEnginePosition::FromBoard(Board, ColorWhite);
+    double Longest = 0;
+    for (auto _ : State)
+        for (int i = 0; i < 20; ++i) {
+            std::stop_source Source;
+            TClock::time_point Returned;
+            std::jthread Search([&] {
+                benchmark::DoNotOptimize(ChooseTurn(P, TLevel::Master, 1, Source.get_token()));
+                Returned = TClock::now();
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1 + 13 * i));
+            const auto Asked = TClock::now();
+            Source.request_stop();
+            Search.join();
+            Longest = std::max(Longest, std::chrono::duration<double>(Returned - Asked).count());
+        }
+    State.counters["longest"] = Longest * 1e9;
+}
+
 } // namespace
 
 void RegisterComputerBenchmarks() {
     for (const auto& [Name, Level] : {std::pair{"Computer/Reply/Novice", TLevel::Novice},
                                       std::pair{"Computer/Reply/Amateur", TLevel::Amateur},
                                       std::pair{"Computer/Reply/Master", TLevel::Master}})
-        benchmark::RegisterBenchmark(Name, [Level](benchmark::State& S) { Reply(S, Level); })
+        benchmark::RegisterBenchmark(Name,
+                                     [Level = Level](benchmark::State& S) { Reply(S, Level); })
             ->UseManualTime()
             ->Iterations(Rounds * int(std::size(MiddleGames)))
             ->Repetitions(1);
+    benchmark::RegisterBenchmark("Computer/StopWait", StopWait)->Iterations(1)->Repetitions(1);
 }

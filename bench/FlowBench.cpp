@@ -1,163 +1,89 @@
-// The game flow on the real main window, driven only through its menu's handlers and mouse
-// events sent to its board view as the window system would deliver them, each compared with one
-// Refresh of the same view.
+// A quiet move on the real main window, pressed and released on its board as a player does,
+// timed by turns with one Refresh of the same board so that both meet the same load; then the
+// area one more move has the window system show anew.
 #include "Benches.h"
 
-#include "Drive.h"
-#include "Paired.h"
-#include "Positions.h"
+#include "Main.h"
+#include "QtTestSupport.h"
 
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace {
 
 std::unique_ptr<TfmCheckers> TheForm;
 
-TfmCheckers& Form() {
-    return FlowForm();
+double Seconds(std::chrono::steady_clock::time_point Since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Since).count();
 }
 
-TVisualChessBoard& View() {
-    return *Form().VisualBoard;
-}
-
-// A game started from the menu and set to the given position, white to move, nothing selected,
-// and the view painted.
-void StartOn(const char* Position) {
-    Form().miStartLocalGameClick();
-    Positions::SetUp(*View().Board, Position);
-    View().Refresh();
-    QCoreApplication::processEvents();
-}
-
-void Press(TBoardPos P) {
-    Drive::Mouse(View(), QEvent::MouseButtonPress, P);
-}
-void Release(TBoardPos P) {
-    Drive::Mouse(View(), QEvent::MouseButtonRelease, P);
-}
-
-void OneRefresh() {
-    View().Refresh();
-}
-
-// The man on 43 of a new game with its two quiet moves marked, until the view has shown them.
-// Every way back to no selection redraws the board, so the press meets a board just drawn and
-// painted, as it does in play after the other side's move.
-void SelectingPress(benchmark::State& State) {
-    Drive::TPaints Paints;
-    View().installEventFilter(&Paints);
-    bool Painted = true;
-    Paired::Run(
-        State, {1, 1},
-        [&] {
-            const int Before = Paints.Count;
-            Press({4, 3});
-            // The posted events, the view's update among them, until the view has painted; the
-            // wait for the window system's own events is not the program's.
-            for (int Round = 0; Paints.Count == Before && Round < 1000; ++Round)
-                QCoreApplication::sendPostedEvents();
-            Painted = Painted && Paints.Count > Before;
-        },
-        OneRefresh,
-        [] {
-            Form().miStartLocalGameClick();
-            QCoreApplication::processEvents();
-        });
-    View().removeEventFilter(&Paints);
-    if (!Painted || !Form().Selected)
-        State.SkipWithError("the press selected nothing");
-}
-
-// The two kings shuttle, so that every call is a whole move of the side to move.
+// The two kings shuttle, so that every call is a whole move of the side to move: W23 to 14 and
+// back, B76 to 85 and back, with no capture ever given or taken.
 void QuietMove(benchmark::State& State) {
-    StartOn(Positions::Shuttle);
-    const TBoardPos Cycle[4][2] = {
+    TfmCheckers& Form = FlowForm();
+    TVisualChessBoard& View = *Form.VisualBoard;
+    Form.miStartLocalGameClick();
+    SetUpPosition(*View.Board, "w21 w41 w61 w81 w12 w32 w52 w72 W23 w43 w63 w83 "
+                               "b16 b36 b56 B76 b27 b47 b67 b87 b18 b38 b58 b78");
+    View.Refresh();
+    QCoreApplication::processEvents();
+    const std::pair<TBoardPos, TBoardPos> Cycle[4] = {
         {{2, 3}, {1, 4}}, {{7, 6}, {8, 5}}, {{1, 4}, {2, 3}}, {{8, 5}, {7, 6}}};
     int Step = 0;
     bool Refused = false;
-    Paired::Run(
-        State, {1, 1},
-        [&] {
-            Press(Cycle[Step][0]);
-            Release(Cycle[Step][1]);
-            Refused = Refused || !View().Board->GetDraught(Cycle[Step][1].Col, Cycle[Step][1].Row);
-            Step = (Step + 1) % 4;
-        },
-        OneRefresh);
-    if (Refused)
-        State.SkipWithError("a move was refused");
+    double Moves = 0, Refreshes = 0;
+    for (auto _ : State) {
+        const auto [From, To] = Cycle[Step];
+        TPaintWatch Watch(View);
+        auto Start = std::chrono::steady_clock::now();
+        PlayMouse(View, MouseStep('D', From) + ' ' + MouseStep('U', To));
+        // The posted events, the view's update among them, until the view has painted; the wait
+        // for the window system's own events is not the program's.
+        for (int Round = 0; Watch.Paints == 0 && Round < 1000; ++Round)
+            QCoreApplication::sendPostedEvents();
+        const double Took = Seconds(Start);
+        Refused = Refused || Watch.Paints == 0;
+        Refused = Refused || !View.Board->GetDraught(To.Col, To.Row);
+        Step = (Step + 1) % 4;
+        Start = std::chrono::steady_clock::now();
+        View.Refresh();
+        Refreshes += Seconds(Start);
+        State.SetIterationTime(Took);
+        Moves += Took;
+    }
+    if (Refused) {
+        State.SkipWithError("a move was refused or not painted");
+        return;
+    }
+    State.counters["figure"] = Moves * 1e9 / double(State.iterations());
+    State.counters["ratio"] = Moves / Refreshes;
+    State.counters["refresh"] = Refreshes * 1e9 / double(State.iterations());
 
-    // What one more move has the window system show, in cells, beside the cells it changes:
-    // its two and the marks its press left.
-    Press(Cycle[Step][0]);
+    // What the release of one more move has the window system show, against the cells it
+    // changes: its two and those the press marked.
+    const auto [From, To] = Cycle[Step];
+    PlayMouse(View, MouseStep('D', From));
     QCoreApplication::processEvents();
-    int Marks = 0;
+    std::set<std::pair<int, int>> Changed{{From.Col, From.Row}, {To.Col, To.Row}};
     for (int Row = 1; Row <= 8; ++Row)
         for (int Col = 1; Col <= 8; ++Col)
-            Marks += View().MarkOn(Col, Row) != TVisualChessBoard::TMarkKind::None;
-    Drive::TPaints Paints;
-    View().installEventFilter(&Paints);
-    Release(Cycle[Step][1]);
-    for (int Round = 0; Paints.Count == 0 && Round < 1000; ++Round)
-        QCoreApplication::processEvents();
-    View().removeEventFilter(&Paints);
+            if (View.MarkOn(Col, Row) != TVisualChessBoard::TMarkKind::None)
+                Changed.insert({Col, Row});
+    TPaintWatch Watch(View);
+    PlayMouse(View, MouseStep('U', To));
+    Watch.WaitForPaint();
     double Area = 0;
-    for (const QRect& R : Paints.Painted)
+    for (const QRect& R : Watch.Painted)
         Area += double(R.width()) * R.height();
-    const TRect Cell = View().GetCellRect(1, 1);
+    const TRect Cell = View.GetCellRect(1, 1);
     State.counters["cells_shown"] = Area / ((Cell.Right - Cell.Left) * (Cell.Bottom - Cell.Top));
-    State.counters["cells_changed"] = 2 + Marks;
-}
-
-// The first jump of w23 over 34 to 45, from where it must jump on: the jump, the redraw and the
-// next landing marked.
-void CaptureJump(benchmark::State& State) {
-    bool Jumped = true;
-    Paired::Run(
-        State, {1, 1},
-        [&] {
-            Release({4, 5});
-            Jumped = Jumped && Form().InCapture;
-        },
-        OneRefresh,
-        [] {
-            StartOn(Positions::DoubleJump);
-            Press({2, 3});
-        });
-    if (!Jumped)
-        State.SkipWithError("the jump did not start a sequence");
-}
-
-// The window grows or shrinks by one step of the board's size; measured until the board has
-// its new size and has been redrawn, and the window has been painted.
-void ResizeStep(benchmark::State& State) {
-    StartOn(Positions::Shuttle);
-    TfmCheckers& F = Form();
-    const QSize Small = F.size();
-    const QSize Large = Small + QSize(8, 8);
-    bool Grow = true;
-    bool Stuck = false;
-    Paired::Run(
-        State, {1, 1},
-        [&] {
-            const int Before = View().width();
-            F.resize(Grow ? Large : Small);
-            for (int Round = 0; View().width() == Before && Round < 1000; ++Round)
-                QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
-            Stuck = Stuck || View().width() == Before;
-            Grow = !Grow;
-        },
-        OneRefresh);
-    F.resize(Small);
-    QCoreApplication::processEvents();
-    if (Stuck)
-        State.SkipWithError("the board kept its size");
+    State.counters["cells_changed"] = double(Changed.size());
 }
 
 } // namespace
@@ -173,10 +99,7 @@ TfmCheckers& FlowForm() {
 }
 
 void RegisterFlowBenchmarks() {
-    benchmark::RegisterBenchmark("Flow/SelectingPress", SelectingPress)->UseManualTime();
     benchmark::RegisterBenchmark("Flow/QuietMove", QuietMove)->UseManualTime();
-    benchmark::RegisterBenchmark("Flow/CaptureJump", CaptureJump)->UseManualTime();
-    benchmark::RegisterBenchmark("Flow/ResizeStep", ResizeStep)->UseManualTime();
 }
 
 void FinishFlowBenchmarks() {

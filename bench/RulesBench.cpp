@@ -1,78 +1,35 @@
-// The rules engine: the move finder on single pieces, the position queries on a whole board, and
-// the move counter's whole walk, each against one Refresh of a crowded 536 × 536 board.
+// The move finder allocates nothing: the game flow calls it at every press and the rules' whole
+// walk at every node, where a heap allocation would cost more than the finding itself.
 #include "Benches.h"
 
-#include "Baselines.h"
-#include "Draughts.h"
-#include "Paired.h"
-#include "Turns.h"
-#include "Positions.h"
+#include "TestSupport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 
-namespace {
-
-// Every rules row: Call on a board holding Position, in batches of Batch.Figure calls.
-void OnBoard(benchmark::State& State, const char* Position, Paired::TBatch Batch, auto&& Call) {
-    TChessBoard Board;
-    Positions::SetUp(Board, Position);
-    Paired::Run(
-        State, Batch, [&] { Call(Board); }, Baselines::Refresh536);
-}
-
-benchmark::internal::Benchmark* Add(const std::string& Name, auto&& Body) {
-    return benchmark::RegisterBenchmark(Name.c_str(), Body)->UseManualTime();
-}
-
-// A query of a whole position, on the starting position and on the crowded one.
-void Query(const std::string& Name, int Batch, auto Call) {
-    for (const auto& [Where, Position] :
-         {std::pair{"Start", Positions::Start}, std::pair{"Crowded", Positions::Crowded}})
-        Add("Rules/" + Name + "/" + Where, [=](benchmark::State& State) {
-            OnBoard(State, Position, {Batch, 1}, Call);
-        });
-}
-
-} // namespace
-
 void RegisterRulesBenchmarks() {
+    // A lone man, a king at the end of the longest diagonal, a man that can jump in all four
+    // directions.
     for (const auto& [Name, Position, Piece] :
-         {std::tuple{"Man", Positions::LoneMan, TBoardPos{4, 3}},
-          std::tuple{"King", Positions::KingOnLongDiagonal, TBoardPos{1, 8}},
-          std::tuple{"FourCaptures", Positions::FourCaptures, TBoardPos{4, 5}}})
-        Add(std::string("Rules/FindMoves/") + Name, [Position, Piece](benchmark::State& State) {
-            // The lists and the cell live in the call itself, so that it reaches them directly.
-            auto Find = [P = Piece, Moves = TPosList(), Landings = TPosList(),
-                         Captured = TPosList()](TChessBoard& Board) mutable {
-                Board.FindMoves(P.Col, P.Row, Moves, Landings, Captured);
-                benchmark::DoNotOptimize(Moves);
-                benchmark::DoNotOptimize(Landings);
-                benchmark::DoNotOptimize(Captured);
-            };
-            OnBoard(State, Position, {1024, 1}, Find);
-        });
-    Query("GetCapturingDraughts", 64, [](TChessBoard& Board) {
-        TPosList L = Board.GetCapturingDraughts(ColorWhite);
-        benchmark::DoNotOptimize(L);
-    });
-    Query("CountDraughts", 1024,
-          [](TChessBoard& Board) { benchmark::DoNotOptimize(Board.CountDraughts(ColorWhite)); });
-    Query("CanMove", 64,
-          [](TChessBoard& Board) { benchmark::DoNotOptimize(Board.CanMove(ColorWhite)); });
-    // What the game flow asks of a position at every press: who can capture, and can the side
-    // move.
-    Query("CapturingAndCanMove", 64, [](TChessBoard& Board) {
-        TPosList L = Board.GetCapturingDraughts(ColorWhite);
-        benchmark::DoNotOptimize(L);
-        benchmark::DoNotOptimize(Board.CanMove(ColorWhite));
-    });
-    Add("Rules/Perft7", [](benchmark::State& State) {
-        std::uint64_t Leaves = 0;
-        OnBoard(State, Positions::Start, {1, 64},
-                [&](TChessBoard& Board) { Leaves = Perft(Board, ColorWhite, 7); });
-        State.counters["leaves"] = double(Leaves);
-    })->Unit(benchmark::kMillisecond);
+         {std::tuple{"Man", "w43", TBoardPos{4, 3}}, std::tuple{"King", "W18", TBoardPos{1, 8}},
+          std::tuple{"FourCaptures", "w45 b36 b56 b34 b54", TBoardPos{4, 5}}})
+        benchmark::RegisterBenchmark(
+            (std::string("Rules/FindMoves/") + Name).c_str(),
+            [Position, Piece](benchmark::State& State) {
+                TChessBoard Board;
+                SetUpPosition(Board, Position);
+                TPosList Moves, Landings, Captured;
+                std::uint64_t Allocated = 0;
+                for (auto _ : State) {
+                    const std::uint64_t Before = Allocations();
+                    Board.FindMoves(Piece.Col, Piece.Row, Moves, Landings, Captured);
+                    Allocated += Allocations() - Before;
+                    benchmark::DoNotOptimize(Moves);
+                    benchmark::DoNotOptimize(Captured);
+                }
+                State.counters["allocations"] = double(Allocated) / double(State.iterations());
+            });
 }

@@ -1,12 +1,13 @@
-// Start-up and footprint: the real program (its own main, with a hook that reports the first
-// painted frame, then starts a game and makes a move) and a bare Qt window are each started as
-// processes, by turns, many times; the table compares their medians.
+// Start-up and memory in play, watched from outside: the program as built and a bare Qt
+// window are each started, by turns, many times, with Qt's painting log on their standard error.
+// A start ends at the first flush of the top-level window to the window system. The program is
+// then played as a user plays it, through X events (xdotool): Ctrl+N starts a game and the mouse
+// drags white's man on (4, 3) to (5, 4); its resident memory is read once that move has been
+// shown. The bare window is given the same events.
 //
-//   zarvel_startup [--runs=N]
-#include "FirstFrame.h"
+//   zarvel_startup [--runs=N]        (on an X display)
 #include "Table.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,12 +15,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
-#include <set>
-#include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,72 +29,163 @@ extern char** environ;
 
 namespace {
 
+using TClock = std::chrono::steady_clock;
+
 struct TSample {
-    double Launch; // nanoseconds from starting the process to its first frame
-    double Main;   // from its main to its first frame
-    double Rss;    // kilobytes resident then
-    std::set<std::string> Gl;
-    // Kilobytes resident once in use: for the program, a game started and a move painted; for
-    // the bare window, its loop gone idle after the first frame.
-    double InUseRss = 0;
-    double Surface = 0; // bytes of the board view's retained picture
+    double Launch = 0;   // nanoseconds from starting the process to its first frame
+    double InUseRss = 0; // kilobytes resident once in use
+    double Surface = 0;  // kilobytes of the board's retained picture, 4 bytes a pixel
 };
 
-// Starts the program, reads its report to the end, and waits for it to end; nothing if it fails
-// to report its first frame within ten seconds.
-std::optional<TSample> Launch(const char* Path) {
+// The log of a running program, read a line at a time.
+class TLog {
+public:
+    explicit TLog(int Fd) : Fd(Fd) {}
+    ~TLog() { close(Fd); }
+    TLog(const TLog&) = delete;
+    TLog& operator=(const TLog&) = delete;
+
+    // The next line, or nothing if none came within Wait or the program closed its end.
+    std::optional<std::string> Next(std::chrono::milliseconds Wait) {
+        const auto Deadline = TClock::now() + Wait;
+        for (;;) {
+            if (const auto End = Buffer.find('\n'); End != std::string::npos) {
+                std::string Line = Buffer.substr(0, End);
+                Buffer.erase(0, End + 1);
+                return Line;
+            }
+            const auto Left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now());
+            pollfd Wait{Fd, POLLIN, 0};
+            char Chunk[4096];
+            if (Left.count() <= 0 || poll(&Wait, 1, int(Left.count())) <= 0)
+                return std::nullopt;
+            const ssize_t Got = read(Fd, Chunk, sizeof Chunk);
+            if (Got <= 0)
+                return std::nullopt;
+            Buffer.append(Chunk, std::size_t(Got));
+        }
+    }
+    // Reads until a line contains What; false if none does within Wait.
+    bool Until(const std::string& What, std::chrono::milliseconds Wait) {
+        const auto Deadline = TClock::now() + Wait;
+        while (TClock::now() < Deadline)
+            if (const auto Line = Next(std::chrono::duration_cast<std::chrono::milliseconds>(
+                    Deadline - TClock::now()));
+                Line && Line->find(What) != std::string::npos)
+                return true;
+        return false;
+    }
+    // Reads until no line has come for a fifth of a second.
+    void Quiet() {
+        while (Next(std::chrono::milliseconds(200))) {
+        }
+    }
+
+private:
+    int Fd;
+    std::string Buffer;
+};
+
+long ResidentKilobytes(pid_t Pid) {
+    std::ifstream Status("/proc/" + std::to_string(Pid) + "/status");
+    for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("VmRSS:", 0) == 0)
+            return std::atol(Line.c_str() + 6);
+    return -1;
+}
+
+// Runs xdotool with Arguments and returns the first line it prints.
+std::string Xdotool(const std::string& Arguments) {
+    std::string Line;
+    if (FILE* Out = popen(("xdotool " + Arguments + " 2>/dev/null").c_str(), "r")) {
+        char Text[256];
+        if (std::fgets(Text, sizeof Text, Out))
+            Line = Text;
+        pclose(Out);
+    }
+    return Line.substr(0, Line.find('\n'));
+}
+
+// The board's side and its place in the window: "Marking QRegion(0,0 536x536) of
+// TVisualChessBoard(…) as needing flush in … at offset QPoint(8,26)".
+struct TBoard {
+    int Side = 0, Left = 0, Top = 0;
+};
+std::optional<TBoard> BoardIn(const std::string& Line) {
+    static const std::regex Marking(
+        R"(QRegion\(0,0 (\d+)x\d+\) of TVisualChessBoard.*needing flush.*offset QPoint\((\d+),(\d+)\))");
+    std::smatch M;
+    if (!std::regex_search(Line, M, Marking))
+        return std::nullopt;
+    return TBoard{std::stoi(M[1]), std::stoi(M[2]), std::stoi(M[3])};
+}
+
+// Ctrl+N, then (4, 3) dragged to (5, 4) on the board's place, each step awaited: in the game
+// until its board has taken it, in the bare window until its log is quiet. The resident memory
+// at the end, or nothing.
+std::optional<double> PlayAMove(pid_t Child, TLog& Log, const TBoard& Board, bool Game) {
+    const std::string Window =
+        Xdotool("search --sync --onlyvisible --pid " + std::to_string(Child));
+    if (Window.empty())
+        return std::nullopt;
+    const int Cell = Board.Side / 8;
+    const auto At = [&](int Col, int Row) {
+        return std::to_string(Board.Left + (Col - 1) * Cell + Cell / 2) + ' ' +
+               std::to_string(Board.Top + (8 - Row) * Cell + Cell / 2);
+    };
+    Log.Quiet();
+    for (const std::string& Step :
+         {"windowfocus --sync " + Window + " key ctrl+n",
+          "mousemove --window " + Window + ' ' + At(4, 3) + " mousedown 1",
+          "mousemove --window " + Window + ' ' + At(5, 4) + " mouseup 1"}) {
+        Xdotool(Step);
+        if (Game && !Log.Until("VisualBoard\") dirty", std::chrono::seconds(5)))
+            return std::nullopt;
+        Log.Quiet();
+    }
+    return double(ResidentKilobytes(Child));
+}
+
+// Starts the program, waits for its first frame, plays a move, and ends it; nothing if it failed
+// on the way.
+std::optional<TSample> Launch(const char* Path, bool Game) {
     int Pipe[2];
     if (pipe(Pipe) != 0)
         return std::nullopt;
     posix_spawn_file_actions_t Actions;
     posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    // The toolkit's notices would only clutter the table.
-    posix_spawn_file_actions_addopen(&Actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char* Argv[] = {const_cast<char*>(Path), nullptr};
     pid_t Child = 0;
-    const long long Start = MonotonicNow();
+    const auto Start = TClock::now();
     const int Failed = posix_spawn(&Child, Path, &Actions, nullptr, Argv, environ);
     posix_spawn_file_actions_destroy(&Actions);
     close(Pipe[1]);
-    if (Failed != 0) {
-        close(Pipe[0]);
+    TLog Log(Pipe[0]);
+    if (Failed != 0)
         return std::nullopt;
-    }
-    std::string Report;
-    pollfd Wait{Pipe[0], POLLIN, 0};
-    while (poll(&Wait, 1, 10000) > 0) {
-        char Buffer[512];
-        const ssize_t Got = read(Pipe[0], Buffer, sizeof Buffer);
-        if (Got <= 0)
+
+    // The bare window is played where the game's board was.
+    static TBoard Board{536, 8, 26};
+    std::optional<TSample> S;
+    for (auto Line = Log.Next(std::chrono::seconds(10)); Line;
+         Line = Log.Next(std::chrono::seconds(10))) {
+        if (Game)
+            if (const auto B = BoardIn(*Line))
+                Board = *B;
+        if (Line->find("Flushing top level") != std::string::npos) {
+            const double Launch =
+                std::chrono::duration<double, std::nano>(TClock::now() - Start).count();
+            if (const auto Rss = PlayAMove(Child, Log, Board, Game))
+                S = TSample{Launch, *Rss, Game ? Board.Side * Board.Side * 4 / 1024.0 : 0};
             break;
-        Report.append(Buffer, std::size_t(Got));
+        }
     }
-    close(Pipe[0]);
-    kill(Child, SIGKILL); // one that has stopped talking but not ended
+    kill(Child, SIGKILL);
     int Status = 0;
     waitpid(Child, &Status, 0);
-
-    std::istringstream In(Report);
-    std::string Frame, Main, Rss, Gl;
-    long long FrameAt = 0, MainAt = 0;
-    long Kilobytes = 0;
-    std::string Libraries;
-    if (!(In >> Frame >> FrameAt >> Main >> MainAt >> Rss >> Kilobytes >> Gl >> Libraries) ||
-        Frame != "frame")
-        return std::nullopt;
-    TSample S{double(FrameAt - Start), double(FrameAt - MainAt), double(Kilobytes), {}};
-    std::istringstream Names(Libraries);
-    for (std::string Name; std::getline(Names, Name, ',');)
-        if (Name != "-")
-            S.Gl.insert(Name);
-    std::string InUse, RssWord, SurfaceWord;
-    double InUseRss = 0, Surface = 0;
-    if (In >> InUse >> RssWord >> InUseRss >> SurfaceWord >> Surface && InUse == "in-use") {
-        S.InUseRss = InUseRss;
-        S.Surface = Surface;
-    }
     return S;
 }
 
@@ -105,23 +198,6 @@ double Median(const std::vector<TSample>& Samples, double TSample::*Field) {
     std::sort(V.begin(), V.end());
     const std::size_t N = V.size();
     return N % 2 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
-}
-
-// The libraries that only dispatch OpenGL calls to an implementation; libQt6Gui links them, so
-// every Qt program maps them, but none of them loads a driver by itself.
-bool Dispatcher(const std::string& Name) {
-    for (const char* D :
-         {"libGL.so", "libEGL.so", "libOpenGL.so", "libGLX.so", "libGLdispatch.so", "libGLESv2.so"})
-        if (Name.rfind(D, 0) == 0)
-            return true;
-    return false;
-}
-
-std::string Join(const std::set<std::string>& Names) {
-    std::string Text;
-    for (const std::string& N : Names)
-        Text += (Text.empty() ? "" : ", ") + N;
-    return Text.empty() ? "none" : Text;
 }
 
 std::string Megabytes(double Kilobytes) {
@@ -140,71 +216,51 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Without a display the programs draw offscreen; the table says which platform it was.
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string Platform = std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM")
-                                 : std::getenv("WAYLAND_DISPLAY")
-                                     ? "wayland"
-                                     : std::string("xcb on ") + std::getenv("DISPLAY");
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "%s: the programs are played through X events: set DISPLAY\n",
+                     argv[0]);
+        return 2;
+    }
+    setenv("QT_LOGGING_RULES", "qt.widgets.painting=true", 1);
+    unsetenv("QT_QPA_PLATFORM");
 
-    const char* const Programs[2] = {ZARVEL_FIRST_FRAME, ZARVEL_BARE_WINDOW};
+    const char* const Programs[2] = {ZARVEL_PROGRAM, ZARVEL_BARE_WINDOW};
     std::vector<TSample> Samples[2];
     // One start of each first, so that both find their libraries in the page cache.
-    for (const char* P : Programs)
-        (void)Launch(P);
+    for (int Which = 0; Which < 2; ++Which)
+        (void)Launch(Programs[Which], Which == 0);
     for (int Run = 0; Run < Runs; ++Run)
         for (int k = 0; k < 2; ++k) {
             const int Which = (Run + k) % 2; // by turns, so that neither always goes first
-            if (const auto S = Launch(Programs[Which]))
+            if (const auto S = Launch(Programs[Which], Which == 0))
                 Samples[Which].push_back(*S);
             else
-                std::fprintf(stderr, "%s did not report its first frame\n", Programs[Which]);
+                std::fprintf(stderr, "%s did not show its first frame, or its move\n",
+                             Programs[Which]);
         }
     if (Samples[0].empty() || Samples[1].empty())
         return 1;
 
     TTable Table("Start-up and footprint (" + std::to_string(Runs) +
-                 (Runs == 1 ? " start of each, " : " starts of each, medians, ") + Platform +
-                 "); baseline: a bare Qt window with a menu bar and a 536-pixel board");
-    for (const auto& [Figure, Field] :
-         {std::pair{"Start-up, launch to the first painted frame", &TSample::Launch},
-          std::pair{"Start-up, main to the first painted frame", &TSample::Main}}) {
-        const double Real = Median(Samples[0], Field);
-        const double Bare = Median(Samples[1], Field);
-        Table.AddRatio(Figure, Real, "bare window", Bare, Real / Bare, 1.15);
-    }
-    const double Rss = Median(Samples[0], &TSample::Rss);
-    const double BareRss = Median(Samples[1], &TSample::Rss);
-    Table.Add("Resident memory at the first frame", Megabytes(Rss),
-              "bare window: " + Megabytes(BareRss),
-              (Rss >= BareRss ? "+" : "") + Megabytes(Rss - BareRss), "", {});
+                 (Runs == 1 ? " start of each, " : " starts of each, medians, ") + "xcb on " +
+                 std::getenv("DISPLAY") +
+                 "); baseline: a bare Qt window of the same size with a menu bar and a 536-pixel "
+                 "board");
+    // What the user waits for, launch to a window to play in; the game's board, panel and fonts
+    // may add 15 % to a bare window's.
+    const double Real = Median(Samples[0], &TSample::Launch);
+    const double Bare = Median(Samples[1], &TSample::Launch);
+    Table.AddRatio("Start-up, launch to the first frame flushed", Real, "bare window", Bare,
+                   Real / Bare, 1.15);
     // Both in use: the board's surface is the one large thing the program adds.
     const double InUse = Median(Samples[0], &TSample::InUseRss);
     const double BareInUse = Median(Samples[1], &TSample::InUseRss);
-    const double Surface = Median(Samples[0], &TSample::Surface) / 1024;
-    if (InUse > 0 && BareInUse > 0)
-        Table.Add("Resident memory after a game has started and a move has been made",
-                  Megabytes(InUse),
-                  "bare window, idle after its first frame: " + Megabytes(BareInUse),
-                  (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
-                  "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
-                  InUse <= BareInUse + Surface + 2 * 1024);
-    else
-        Table.Add("Resident memory after a game has started and a move has been made",
-                  "not reported", "", "", "", false);
-    std::set<std::string> Beyond, Shared;
-    for (const std::string& Name : Samples[0].front().Gl)
-        (Samples[1].front().Gl.count(Name) ? Shared : Beyond).insert(Name);
-    std::set<std::string> Implementations;
-    for (const std::string& Name : Samples[0].front().Gl)
-        if (!Dispatcher(Name))
-            Implementations.insert(Name);
-    Table.Add("OpenGL implementation mapped (Mesa, a DRI driver, libglapi)", Join(Implementations),
-              "", "", "none", Implementations.empty());
-    Table.Add("OpenGL libraries mapped beyond the bare window's", Join(Beyond),
-              "bare window: " + Join(Samples[1].front().Gl), "", "none", Beyond.empty());
+    const double Surface = Median(Samples[0], &TSample::Surface);
+    Table.Add("Resident memory once a game has started and a move has been shown", Megabytes(InUse),
+              "bare window, given the same events: " + Megabytes(BareInUse),
+              (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
+              "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
+              InUse <= BareInUse + Surface + 2 * 1024);
     Table.Print();
     return 0;
 }

@@ -86,8 +86,7 @@ protected:
         Form.miStartLocalGameClick();
         if (Position.empty())
             return;
-        Board().Clear();
-        Place(Board(), ParsePosition(Position));
+        SetUpPosition(Board(), Position);
         View().Refresh();
     }
 
@@ -1020,8 +1019,7 @@ TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
     for (TfmCheckers* F : {&Form, &Mouse}) {
         F->miStartLocalGameClick();
         if (*G.Setup) {
-            F->VisualBoard->Board->Clear();
-            Place(*F->VisualBoard->Board, ParsePosition(G.Setup));
+            SetUpPosition(*F->VisualBoard->Board, G.Setup);
             F->VisualBoard->Refresh();
         }
     }
@@ -1500,8 +1498,7 @@ protected:
         Opponent = new TStandInOpponent(Color, Shared);
         Form.StartGame(Opponent, QStringLiteral("Соперник"));
         if (!Position.empty()) {
-            Board().Clear();
-            Place(Board(), ParsePosition(Position));
+            SetUpPosition(Board(), Position);
             View().Refresh();
         }
     }

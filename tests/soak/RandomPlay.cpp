@@ -40,10 +40,10 @@ char Code(const TDraught* D) {
     return CodeOf(D->Color(), D->King());
 }
 int ColourOf(char C) {
-    return C == 'w' || C == 'W' ? ColorWhite : ColorBlack;
+    return PieceOf(C, 0, 0).Color;
 }
 bool IsMan(char C) {
-    return C == 'w' || C == 'b';
+    return PieceOf(C, 0, 0).King == DraughtMan;
 }
 char Crowned(char C) {
     return C == 'w' ? 'W' : C == 'b' ? 'B' : C;

@@ -185,9 +185,7 @@ protected:
         TRandomPlay Play(Form, 1);
         std::string Problem = Play.Do({TAction::Start});
         if (*B.Setup) {
-            TChessBoard& Board = *Form.VisualBoard->Board;
-            Board.Clear();
-            Place(Board, ParsePosition(B.Setup));
+            SetUpPosition(*Form.VisualBoard->Board, B.Setup);
             Form.VisualBoard->Refresh();
             Play.Adopt();
         }

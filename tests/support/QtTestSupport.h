@@ -66,6 +66,11 @@ inline TMouseStep ParseMouseStep(const std::string& Token) {
     return {A[0], Button, A[1] - '0', A[2] - '0'};
 }
 
+// The script's token for a left-button action on a cell: MouseStep('D', {4, 3}) is "D43".
+inline std::string MouseStep(char Action, TBoardPos Cell) {
+    return {Action, char('0' + Cell.Col), char('0' + Cell.Row)};
+}
+
 inline std::vector<std::string> Tokens(const std::string& Text) {
     std::istringstream In(Text);
     std::vector<std::string> Result;

@@ -102,6 +102,12 @@ inline void Place(TChessBoard& Board, const TPosition& Pieces) {
         Board.AddDraught(P.Col, P.Row, P.Color, P.King);
 }
 
+// The board cleared and then set to a position written as text.
+inline void SetUpPosition(TChessBoard& Board, const std::string& Text) {
+    Board.Clear();
+    Place(Board, ParsePosition(Text));
+}
+
 // The board of a table case: the starting position first if the case asks for it, then its
 // pieces.
 template <class Case>
