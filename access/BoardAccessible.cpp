@@ -73,8 +73,7 @@ public:
 
     // QAccessibleTableCellInterface
     bool isSelected() const override {
-        const std::optional<TBoardPos> Selected = FView ? FView->SelectedCell() : std::nullopt;
-        return Selected && IsCell(Selected->Col, Selected->Row);
+        return FView && FView->SelectedCell() == TBoardPos{Col, Row};
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -108,9 +107,7 @@ TBoardAccessible::TBoardAccessible(TVisualChessBoard* View)
     for (int Row = 1; Row <= 8; ++Row)
         for (int Col = 1; Col <= 8; ++Col) {
             ToldNames[CellIndex(Col, Row)] = CellName(Col, Row);
-            const std::optional<TBoardPos> Selected = View->SelectedCell();
-            ToldSelected[CellIndex(Col, Row)] =
-                Selected && Selected->Col == Col && Selected->Row == Row;
+            ToldSelected[CellIndex(Col, Row)] = View->SelectedCell() == TBoardPos{Col, Row};
         }
 }
 
@@ -142,8 +139,7 @@ QString TBoardAccessible::CellName(int Col, int Row) const {
     } else {
         Name += QStringLiteral(", пусто");
     }
-    if (const std::optional<TBoardPos> Selected = View()->SelectedCell();
-        Selected && Selected->Col == Col && Selected->Row == Row)
+    if (View()->SelectedCell() == TBoardPos{Col, Row})
         Name += QStringLiteral(", выбрана");
     switch (View()->MarkOn(Col, Row)) {
     case TVisualChessBoard::TMarkKind::Move:
@@ -259,7 +255,6 @@ void TBoardAccessible::Send(QAccessibleEvent& Event) {
 }
 
 void TBoardAccessible::TellChanges(bool FocusToCursor) {
-    const std::optional<TBoardPos> Selected = View()->SelectedCell();
     for (int Row = 1; Row <= 8; ++Row)
         for (int Col = 1; Col <= 8; ++Col) {
             const int Index = CellIndex(Col, Row);
@@ -268,7 +263,7 @@ void TBoardAccessible::TellChanges(bool FocusToCursor) {
                 QAccessibleEvent Event(child(Index), QAccessible::NameChanged);
                 Send(Event);
             }
-            const bool IsSelected = Selected && Selected->Col == Col && Selected->Row == Row;
+            const bool IsSelected = View()->SelectedCell() == TBoardPos{Col, Row};
             if (IsSelected != ToldSelected[Index]) {
                 ToldSelected[Index] = IsSelected;
                 QAccessible::State Changed;
