@@ -3,8 +3,9 @@
 # a screen reader does, through the accessibility bus: Alt+И opens «Игра» and leaves the name
 # alone, Ctrl+N starts a game, Tab brings the focus onto a board cell, arrows and Space play
 # c3–d4 ((6, 3) → (5, 4)) and the screen shows it; the board is a table of 64 cells named by
-# coordinate and contents, the piece's cell selected (and so named) after the first Space; the turn box and the
-# clock are labelled, and the clock keeps quiet while it ticks; Ctrl+Q ends the program. It runs in a session of its own.
+# coordinate and contents, the piece's cell selected (and so named) after the first Space; the
+# turn box and the clock are labelled, and the clock keeps quiet while it ticks; Ctrl+Q ends the
+# program. It runs in a session of its own.
 #   KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]
 set -euo pipefail
 program=${1:?usage: KeysAndScreenReader.sh PROGRAM [SCREENSHOT-DIR]}
