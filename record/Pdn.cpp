@@ -530,13 +530,13 @@ std::string Write(const TGameInfo& Info, const TSetUp& Start, const std::vector<
         Row += (Row.empty() ? "" : " ") + Word;
     };
     for (const TNumberedMove& Move : NumberedMoves(Turns, Start.ToMove, 1, "-")) {
+        // A number stays on the line of the move it numbers.
         const std::string Number = std::to_string(Move.Number);
         if (Move.White.empty()) {
-            Put(Number + "...");
-        } else {
-            Put(Number + ".");
-            Put(Move.White);
+            Put(Number + "... " + Move.Black);
+            continue;
         }
+        Put(Number + ". " + Move.White);
         if (!Move.Black.empty())
             Put(Move.Black);
     }
