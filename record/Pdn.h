@@ -22,7 +22,7 @@ inline constexpr std::size_t MaxTagNameLength = 32;
 inline constexpr std::size_t MaxTagValueLength = 255; // bytes, after the escapes are undone
 inline constexpr int MaxTurns = 10000;                // this game knows no draw
 inline constexpr int MaxNesting = 16;                 // variations within variations
-inline constexpr std::size_t MaxTokenLength = 64;     // a king's longest capture is 38
+inline constexpr std::size_t MaxTokenLength = 64;     // twelve pieces taken at once is 38
 
 // The standard's number for Russian draughts, White first on an 8 × 8 board, cells named a1..h8.
 inline constexpr std::string_view RussianGameType = "25,W,8,8,A0,0";
