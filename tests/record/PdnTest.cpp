@@ -303,6 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
         TReadCase{"NumbersWithoutDots", "1 c3-d4 f6-e5 2 d4:f6 g7:e5", Opening},
         TReadCase{"CaptureByX", "1. c3-d4 f6-e5 2. d4xf6 g7xe5", Opening},
         TReadCase{"TheBooksOwnText", "1. c3\u2013d4 f6\u2013e5 2. d4:f6 g7:e5", Opening},
+        // What the record window copies, of a game that Black began.
+        TReadCase{"TheBooksTextOfAGameBlackBegan",
+                  "[FEN \"B:Wc3,Kd4:Bf6\"]\n1. \u2026 f6\u2013g5 2. c3\u2013b4", "f6-g5 c3-b4"},
         TReadCase{"CommentsAnywhere",
                   "{before} 1. c3-d4 {a\nlong (comment) [with] \"marks\"} f6-e5 2. d4:f6{x}g7:e5",
                   Opening},
