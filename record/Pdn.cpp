@@ -228,15 +228,15 @@ private:
             Advance();
     }
 
-    // Spaces, "%" lines and ";" rest-of-line comments; braced comments too when Braces.
-    void SkipLayout(bool Braces = true) {
+    // Spaces, "%" lines, ";" rest-of-line comments and braced comments.
+    void SkipLayout() {
         while (!AtEnd()) {
             const char C = Peek();
             if (IsSpace(C))
                 Advance();
             else if (C == ';' || (C == '%' && AtLineStart()))
                 SkipToLineEnd();
-            else if (C == '{' && Braces) {
+            else if (C == '{') {
                 if (!SkipComment())
                     return;
             } else
@@ -311,7 +311,8 @@ private:
             const std::string_view Rest = Number.size() < Type->size()
                                               ? std::string_view(*Type).substr(Number.size())
                                               : std::string_view();
-            // Only the number and the board's size matter: the notation is read in either kind.
+            // The number and the board's size decide; a file that names its cells by numbers
+            // is refused at its first move.
             if (Number != "25" ||
                 (!Rest.empty() && Rest.substr(0, 7) != ",W,8,8," && Rest.substr(0, 7) != ",B,8,8,"))
                 return Fail(TFault::NotRussian, LineOfTag("GameType"));
@@ -411,10 +412,10 @@ private:
             if (!TakeWord(Word, WordLine, Ended))
                 return false;
             if (Ended) {
+                // The game is whole: whatever follows, even a comment never closed, is more.
                 SkipLayout();
-                if (Failing())
-                    return false;
-                MoreGames = !AtEnd();
+                MoreGames = Failing() || !AtEnd();
+                Error = {};
                 return true;
             }
         }

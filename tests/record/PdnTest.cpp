@@ -331,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Event \"1\"]\n1. c3-d4 f6-e5 2. d4:f6 g7:e5\n[Event \"2\"]\n1. c3-b4\n",
                   Opening, true},
         TReadCase{"ACommentAfterTheResultIsNoGame", "1. c3-d4 * {end}\n% done\n", "c3-d4"},
+        TReadCase{"AfterTheResultACommentNeverClosed", "1. c3-d4 * {and then", "c3-d4", true},
         TReadCase{"FenSpacedAndWithCounters",
                   "[SetUp \"1\"]\n[FEN \"B:W c3, Kd4 :B f6:H0:F12.\"]\n1... f6-g5 2. d4-h8",
                   "f6-g5 d4-h8"}),
