@@ -63,8 +63,8 @@ TfmAbout::TfmAbout(QWidget* Owner)
 TfmAbout::~TfmAbout() = default;
 
 void TfmAbout::FitLabels() {
-    // The fixed labels were laid out for the designed font; a wider one standing in for it is
-    // made smaller until the text fits, rather than cut.
+    // The fixed labels were laid out for the layout's own font; a wider one standing in for it
+    // is made smaller until the text fits, rather than cut.
     for (QLabel* L : {ui->lbTitle, ui->lbVersionInfo, ui->lbMovraniLogo, ui->lbYearCopyRight}) {
         // Only what lies inside the window is seen, on both sides of a centred text.
         const int Seen = L->geometry().intersected(rect()).width();

@@ -38,9 +38,9 @@ const QString GameOverText = QStringLiteral("Игра закончена");
 constexpr int MaxBoardSide = 1200;
 
 #if defined(Q_OS_WIN)
-// At 150 % or 200 % the designed place, and on a small screen the designed size too, reach past
-// the work area: the window, its frame with it, is moved into it and if need be made smaller,
-// its board with it. Windows knows the frame once the window has its handle.
+// At 150 % or 200 % the place the form is laid out at, and on a small screen its laid-out size
+// too, reach past the work area: the window, its frame with it, is moved into it and if need be
+// made smaller, its board with it. Windows knows the frame once the window has its handle.
 void KeepInsideWorkArea(QWidget* Window) {
     Window->winId();
     const QMargins Frame = Window->windowHandle()->frameMargins();

@@ -77,7 +77,7 @@ public:
     void miComputerGameClick();
     void miNetworkGameClick();
     // Starts a game whose other side is played by Opponent (the form takes it), its name shown
-    // in that side's name field; with none, the designed game of two players at this window.
+    // in that side's name field; with none, the game of two players sharing this window.
     void StartGame(TOpponent* NewOpponent, const QString& OpponentName);
     void Timer1Timer();
     void FormResize();

@@ -235,7 +235,7 @@ TEST(Links, LongCaptionsEndBeforeTheOkButton) {
     EXPECT_EQ(Targets.size(), 1);
 }
 
-// Whatever font stands in for the designed one (this test also runs with DejaVu, and with Wine's
+// Whatever font stands in for the layout's own (this test also runs with DejaVu, and with Wine's
 // own fonts for Windows at three scales), every label shows its whole text inside its box and
 // the window.
 TEST(Labels, NoTextIsCut) {
@@ -250,8 +250,8 @@ TEST(Labels, NoTextIsCut) {
     }
 }
 
-// With the designed font or its metric equivalent (Liberation here, Wine's fonts at three scales
-// for Windows) the memo shows its nine lines whole, none wrapped, with nothing to scroll.
+// With the layout's own font or its metric equivalent (Liberation here, Wine's fonts at three
+// scales for Windows) the memo shows its nine lines whole, none wrapped, with nothing to scroll.
 TEST(Memo, ShowsItsNineLinesWhole) {
     TfmAbout W;
     W.show();

@@ -126,7 +126,7 @@ protected:
 
 // The board gets its full size at start: a 764 × 559 client area under the menu bar leaves a
 // 563 × 559 board panel and a 536-pixel board at (8, 8).
-TEST_F(GameFlow, WindowStartsWithTheDesignedClientArea) {
+TEST_F(GameFlow, WindowStartsWithTheLaidOutClientArea) {
     EXPECT_EQ(Form.centralWidget()->size(), QSize(764, 559));
     EXPECT_EQ(Control<QFrame>(Form, "pnChessBoard")->size(), QSize(563, 559));
     EXPECT_EQ(Control<QFrame>(Form, "pnRight")->geometry(), QRect(563, 0, 201, 559));
@@ -149,9 +149,9 @@ TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
 
 // Every title and item has an Alt key on the first letter free in its menu (after the "&"), and
 // the standard commands their standard shortcuts, shown in the menu.
-// The designed four, then the games against the computer and over the network after the
-// designed items of «Игра».
-TEST_F(GameFlow, MenuHoldsTheDesignedCommandsWithTheirKeys) {
+// The four of the game of two at one window, then the games against the computer and over the
+// network after that game's items of «Игра».
+TEST_F(GameFlow, MenuHoldsTheLaidOutCommandsWithTheirKeys) {
     std::vector<std::string> Items;
     for (QAction* Menu : Form.menuBar()->actions()) {
         Items.push_back(Menu->text().toStdString() + ":");
@@ -169,8 +169,8 @@ TEST_F(GameFlow, MenuHoldsTheDesignedCommandsWithTheirKeys) {
 }
 
 TEST_F(GameFlow, StartSetsUpTheGameWithWhiteToMove) {
-    Control<QLabel>(Form, "stTimer")
-        ->setText("0:12:34"); // a previous game's last time stays until the first tick
+    // A previous game's last time stays until the first tick.
+    Control<QLabel>(Form, "stTimer")->setText("0:12:34");
     Start();
     EXPECT_EQ(PositionOf(Board()),
               PositionText(ParsePosition("w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
@@ -1581,7 +1581,7 @@ TEST_F(AgainstAnOpponent, OpponentCapturesJumpByJump) {
 }
 
 // A move here that ends the game reaches the opponent before the end does, and the boxes are
-// the designed ones.
+// those of any game's end: «Игра закончена», then the winner's.
 TEST_F(AgainstAnOpponent, EndReachedHereIsToldAfterTheTurn) {
     StartAgainst(ColorBlack, "w45 w12 b34");
     Play("D45 U23");
@@ -1666,8 +1666,8 @@ TEST_F(AgainstAnOpponent, CancelStopsTheOpponentAtOnce) {
 }
 
 // The opponent's name gives the field back when the next game starts; a game of two players
-// after one against an opponent is the designed game again.
-TEST_F(AgainstAnOpponent, NextGameGivesTheNameBackAndPlaysAsDesigned) {
+// after one against an opponent is the game of two at one window again.
+TEST_F(AgainstAnOpponent, NextGameGivesTheNameBackAndPlaysAsTwoAtOneWindow) {
     const QString Before = Control<QLineEdit>(Form, "lbedWhiteName")->text();
     StartAgainst(ColorWhite);
     EXPECT_EQ(Control<QLineEdit>(Form, "lbedWhiteName")->text(), QString("Соперник"));
@@ -1749,7 +1749,7 @@ TEST_F(AgainstTheComputer, CancelWhileItThinksPlaysNothing) {
 }
 
 // A whole game against the lowest level, the player taking its first turn each time, ends with
-// the designed boxes; every turn of the computer's on the way was one of the side's turns.
+// the boxes of any game's end; every turn of the computer's on the way was one of the side's turns.
 TEST_F(AgainstTheComputer, WholeGameAgainstTheNoviceEndsWithItsBoxes) {
     Choose(TComputerGame{ColorWhite, TLevel::Novice});
     for (int Ply = 0; Ply < 400 && Boxes.empty(); ++Ply) {

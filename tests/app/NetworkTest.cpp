@@ -392,7 +392,7 @@ protected:
 // a double capture of the peer's: every MOVE of the window is the one the protocol's text gives
 // for its turn, and the peer's GAMEEND and close, sent at once after its last MOVE, come while
 // the window still shows that capture jump by jump; they end nothing, and the game ends with
-// the designed boxes alone.
+// the boxes of any game's end alone.
 TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForTheEnd) {
     Accept();
     const std::vector<TTurn> Game = WholeGame("A20", true);
