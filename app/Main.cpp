@@ -5,6 +5,7 @@
 #include "ComputerOpponent.h"
 #include "Draughts.h"
 #include "NetworkGame.h"
+#include "NetworkModule.h"
 #include "Notation.h"
 #include "Opponent.h"
 #include "Turns.h"
@@ -225,6 +226,13 @@ QLineEdit* TfmCheckers::NameField(int Color) const {
     return Color == ColorWhite ? ui->lbedWhiteName : ui->lbedBlackName;
 }
 
+QString TfmCheckers::PlayerName(int Color) const {
+    const QLineEdit* Field = NameField(Color);
+    if (Field == ReplacedNameField && Field->text() == ShownOpponentName)
+        return ReplacedName;
+    return Field->text();
+}
+
 QString TfmCheckers::ElapsedText(TClock::duration Elapsed) {
     const long long Seconds =
         std::max<long long>(std::chrono::duration_cast<std::chrono::seconds>(Elapsed).count(), 0);
@@ -253,7 +261,18 @@ void TfmCheckers::miComputerGameClick() {
 }
 
 void TfmCheckers::miNetworkGameClick() {
-    auto* Dialog = new TfmNetworkGame(this);
+    TNetworkGameSeams Seams;
+    Seams.OwnName = [this](std::int32_t Color) { return PlayerName(Color); };
+    Seams.MessageBox = [this](const QString& Text, const QString& Caption) {
+        MessageBox(Text, Caption);
+    };
+    Seams.Question = [this](const QString& Text, const QString& Caption) {
+        return Question(Text, Caption);
+    };
+    Seams.Agreed = [this](std::unique_ptr<TOpponent> Peer, const QString& Name) {
+        StartGame(Peer.release(), Name);
+    };
+    auto* Dialog = new TfmNetworkGame(this, std::move(Seams));
     Dialog->setAttribute(Qt::WA_DeleteOnClose);
     Dialog->open();
 }
@@ -265,7 +284,9 @@ void TfmCheckers::miStartLocalGameClick() {
 void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName) {
     EndOpponent(-1);
     if (ReplacedNameField) {
-        ReplacedNameField->setText(ReplacedName);
+        // What the player has typed over the opponent's name since stays.
+        if (ReplacedNameField->text() == ShownOpponentName)
+            ReplacedNameField->setText(ReplacedName);
         ReplacedNameField = nullptr;
     }
     Opponent = NewOpponent;
@@ -280,6 +301,7 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
         ReplacedNameField = NameField(Opponent->Color());
         ReplacedName = ReplacedNameField->text();
         ReplacedNameField->setText(OpponentName);
+        ShownOpponentName = OpponentName;
     }
     TurnHere = {};
     BoardFocusLent = false;

@@ -108,6 +108,9 @@ public:
 
     // The name field of a colour's player: lbedWhiteName or lbedBlackName.
     QLineEdit* NameField(int Color) const;
+    // The name of the player here when he plays Color: his field's, unless it still shows the
+    // last opponent's name in place of his.
+    QString PlayerName(int Color) const;
 
     // "H:MM:SS", the hours running on past a day.
     static QString ElapsedText(TClock::duration Elapsed);
@@ -140,7 +143,9 @@ private:
     bool OpponentThinking = false;
     bool BoardFocusLent = false; // the board had the focus when the opponent's turn began
     QTimer* OpponentStepTimer = nullptr;
-    // The name that the opponent's took the place of, given back when the next game starts.
+    // The name that the opponent's took the place of, given back when the next game starts
+    // unless the player has typed another over the opponent's meanwhile.
     QLineEdit* ReplacedNameField = nullptr;
     QString ReplacedName;
+    QString ShownOpponentName;
 };

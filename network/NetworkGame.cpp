@@ -1,6 +1,5 @@
 #include "NetworkGame.h"
 
-#include "Main.h"
 #include "NetworkOpponent.h"
 #include "ui_NetworkGame.h"
 
@@ -37,8 +36,8 @@ QString ColorName(std::int32_t Color) {
 
 } // namespace
 
-TfmNetworkGame::TfmNetworkGame(TfmCheckers* Form)
-    : QDialog(Form), ui(std::make_unique<Ui::TfmNetworkGame>()), Form(Form) {
+TfmNetworkGame::TfmNetworkGame(QWidget* Parent, TNetworkGameSeams Seams)
+    : QDialog(Parent), ui(std::make_unique<Ui::TfmNetworkGame>()), Seams(std::move(Seams)) {
     ui->setupUi(this);
     ui->sePort->setValue(Dxp::DefaultPort);
     ui->seConnectPort->setValue(Dxp::DefaultPort);
@@ -65,10 +64,6 @@ QString TfmNetworkGame::CannotConnect() const {
     return QStringLiteral("Не удалось соединиться с %1, порт %2").arg(Host).arg(Port);
 }
 
-QString TfmNetworkGame::OwnName(std::int32_t Color) const {
-    return Form->NameField(Color)->text();
-}
-
 void TfmNetworkGame::SetBusy(bool Busy) {
     ui->btWait->setEnabled(!Busy);
     ui->btConnect->setEnabled(!Busy);
@@ -92,7 +87,7 @@ void TfmNetworkGame::Stop() {
 void TfmNetworkGame::GiveUp(const QString& Text) {
     Stop();
     ui->lbStatus->clear();
-    Form->MessageBox(Text, windowTitle());
+    Seams.MessageBox(Text, windowTitle());
 }
 
 void TfmNetworkGame::btCancelClick() {
@@ -159,7 +154,7 @@ void TfmNetworkGame::btConnectClick() {
     });
     connect(Socket, &QTcpSocket::connected, this, [this] {
         Dxp::TGameReq Req;
-        Req.Name = Dxp::AsciiName(OwnName(HereColor).toStdString());
+        Req.Name = Dxp::AsciiName(Seams.OwnName(HereColor).toStdString());
         Req.FollowerColor = 1 - HereColor;
         Req.Fields = Dxp::StartFields();
         Link->Send(Req);
@@ -201,7 +196,7 @@ void TfmNetworkGame::AnswerGameReq(const Dxp::TGameReq& Req) {
     AnswerTimer.stop();
     Link->Pause();
     const std::int32_t Color = Req.FollowerColor;
-    const std::string Own = Dxp::AsciiName(OwnName(Color).toStdString());
+    const std::string Own = Dxp::AsciiName(Seams.OwnName(Color).toStdString());
     const auto Refuse = [this, &Own](Dxp::TAccept Code, const QString& Text) {
         Link->Send(Dxp::TGameAcc{Own, Code});
         GiveUp(Text);
@@ -217,7 +212,7 @@ void TfmNetworkGame::AnswerGameReq(const Dxp::TGameReq& Req) {
                QStringLiteral("Соперник предлагает партию с расставленной позиции"));
         return;
     }
-    const bool Yes = Form->Question(QStringLiteral("%1 предлагает партию; вы играете %2. Принять?")
+    const bool Yes = Seams.Question(QStringLiteral("%1 предлагает партию; вы играете %2. Принять?")
                                         .arg(PeerName(Req.Name), ColorName(Color)),
                                     windowTitle());
     if (!Link)
@@ -238,7 +233,7 @@ void TfmNetworkGame::Begin(std::int32_t Here, const std::string& Peer) {
     disconnect(Taken, nullptr, this, nullptr);
     disconnect(Taken->Socket(), nullptr, this, nullptr);
     Taken->Pause();
-    Form->StartGame(new TNetworkOpponent(1 - Here, Taken, Form), PeerName(Peer));
+    Seams.Agreed(std::make_unique<TNetworkOpponent>(1 - Here, Taken), PeerName(Peer));
     Stop();
     accept();
 }
