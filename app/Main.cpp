@@ -4,7 +4,6 @@
 #include "BoardAnnouncer.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
-#include "NetworkGame.h"
 #include "NetworkModule.h"
 #include "Notation.h"
 #include "Opponent.h"
@@ -12,7 +11,9 @@
 #include "VChessBoard.h"
 #include "ui_Main.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPluginLoader>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -130,6 +132,23 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
         return Box.exec() == QMessageBox::Yes;
     };
     Now = [] { return TClock::now(); };
+    NetworkModulePath = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                        QStringLiteral("/" ZARVEL_NETWORK_MODULE));
+    OpenNetworkModule = [this]() -> TNetworkModule* {
+        if (NetworkLoader)
+            return qobject_cast<TNetworkModule*>(NetworkLoader->instance());
+        auto Loader = std::make_unique<QPluginLoader>(NetworkModulePath);
+        auto* Module = qobject_cast<TNetworkModule*>(Loader->instance());
+        if (!Module) {
+            // What the loader says is for whoever mends the installation; the box says less.
+            qWarning("zarvel: %s", qPrintable(Loader->errorString()));
+            return nullptr;
+        }
+        // Kept: the module's objects live on in the game, and it is never unloaded.
+        NetworkLoader = Loader.release();
+        NetworkLoader->setParent(this);
+        return Module;
+    };
     AskComputerGame = [this]() -> std::optional<TComputerGame> {
         TfmComputerGame Dialog(this);
         Dialog.SetChoice(LastComputerGame);
@@ -261,6 +280,13 @@ void TfmCheckers::miComputerGameClick() {
 }
 
 void TfmCheckers::miNetworkGameClick() {
+    TNetworkModule* Module = OpenNetworkModule();
+    if (!Module) {
+        MessageBox(QStringLiteral("Сетевая игра недоступна: не удалось загрузить её модуль %1")
+                       .arg(QDir::toNativeSeparators(NetworkModulePath)),
+                   QStringLiteral("Сетевая игра"));
+        return;
+    }
     TNetworkGameSeams Seams;
     Seams.OwnName = [this](std::int32_t Color) { return PlayerName(Color); };
     Seams.MessageBox = [this](const QString& Text, const QString& Caption) {
@@ -272,7 +298,7 @@ void TfmCheckers::miNetworkGameClick() {
     Seams.Agreed = [this](std::unique_ptr<TOpponent> Peer, const QString& Name) {
         StartGame(Peer.release(), Name);
     };
-    auto* Dialog = new TfmNetworkGame(this, std::move(Seams));
+    QDialog* Dialog = Module->NewNetworkGame(this, std::move(Seams));
     Dialog->setAttribute(Qt::WA_DeleteOnClose);
     Dialog->open();
 }

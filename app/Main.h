@@ -17,8 +17,10 @@
 
 class QDialog;
 class QLineEdit;
+class QPluginLoader;
 class QTimer;
 class TBoardAnnouncer;
+class TNetworkModule;
 class TOpponent;
 namespace Ui {
 class TfmCheckers;
@@ -65,6 +67,12 @@ public:
     // Asks for the colour and the level of a game against the computer; none when the player
     // thinks better of it. The default shows the dialog, set to the last choice.
     std::function<std::optional<TComputerGame>()> AskComputerGame;
+
+    // The network module, which «Сетевая игра...» opens when first chosen; none when it cannot
+    // be opened. The default loads the module from NetworkModulePath, which is by default where
+    // the build and the installation put it beside the program.
+    std::function<TNetworkModule*()> OpenNetworkModule;
+    QString NetworkModulePath;
 
     // The About window that "О программе..." shows; none means the item does nothing.
     QDialog* fmAbout = nullptr;
@@ -143,6 +151,7 @@ private:
     bool OpponentThinking = false;
     bool BoardFocusLent = false; // the board had the focus when the opponent's turn began
     QTimer* OpponentStepTimer = nullptr;
+    QPluginLoader* NetworkLoader = nullptr; // once it has opened the module
     // The name that the opponent's took the place of, given back when the next game starts
     // unless the player has typed another over the opponent's meanwhile.
     QLineEdit* ReplacedNameField = nullptr;

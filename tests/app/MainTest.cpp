@@ -16,8 +16,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +31,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -838,6 +842,40 @@ TEST(MainWindow, AboutShowsTheSameModalWindowEachTime) {
     }
     EXPECT_EQ(Shown, (std::vector<QWidget*>{&About, &About}));
     EXPECT_FALSE(About.isVisible());
+}
+
+// A network module that is missing, is no library, or is a plugin of another kind gives a box of
+// its own at «Сетевая игра...», which opens nothing else; the rest of the game plays on.
+TEST_F(GameFlow, NetworkGameWithoutItsModuleGivesABoxAndTheGamePlaysOn) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    QFile NotALibrary(Folder.filePath(QStringLiteral("zarvel-network.so")));
+    ASSERT_TRUE(NotALibrary.open(QIODevice::WriteOnly));
+    NotALibrary.write("no library\n");
+    NotALibrary.close();
+#if defined(Q_OS_WIN)
+    const QString Platform = QStringLiteral("/platforms/qoffscreen.dll");
+#else
+    const QString Platform = QStringLiteral("/platforms/libqoffscreen.so");
+#endif
+    const QString Modules[] = {Folder.filePath(QStringLiteral("missing.so")), NotALibrary.fileName(),
+                               QLibraryInfo::path(QLibraryInfo::PluginsPath) + Platform};
+    for (const QString& Module : Modules) {
+        SCOPED_TRACE(Module.toStdString());
+        Form.NetworkModulePath = Module;
+        Boxes.clear();
+        Control<QAction>(Form, "miNetworkGame")->trigger();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, "Сетевая игра недоступна: не удалось загрузить её модуль " +
+                                     QDir::toNativeSeparators(Module));
+        EXPECT_EQ(Boxes[0].Caption, "Сетевая игра");
+        EXPECT_EQ(Form.findChild<QDialog*>(), nullptr);
+        Control<QAction>(Form, "miStartLocalGame")->trigger();
+        Play("D43 U54");
+        EXPECT_EQ(Board().GetDraught(4, 3), nullptr);
+        ASSERT_NE(Board().GetDraught(5, 4), nullptr);
+        EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+    }
 }
 
 TEST(MainWindow, ExitClosesTheWindow) {

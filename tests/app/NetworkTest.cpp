@@ -4,6 +4,7 @@
 #include "ComputerGame.h"
 #include "Main.h"
 #include "NetworkGame.h"
+#include "NetworkPlugin.h"
 #include "Notation.h"
 #include "QtTestSupport.h"
 #include "Turns.h"
@@ -38,6 +39,7 @@ struct TBox {
 // A window whose boxes and questions are met by the test.
 struct TWindow {
     TWindow(const char* WhiteName, const char* BlackName) {
+        Form.OpenNetworkModule = [this] { return &Module; };
         Form.MessageBox = [this](const QString& Text, const QString& Caption) {
             Boxes.push_back({Text, Caption});
         };
@@ -83,6 +85,7 @@ struct TWindow {
         PlayMouse(*Form.VisualBoard, Script);
     }
 
+    TNetworkPlugin Module;
     TfmCheckers Form;
     std::vector<TBox> Boxes;
     std::vector<QString> Questions;
