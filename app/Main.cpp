@@ -266,6 +266,8 @@ void TfmCheckers::miExitClick() {
 }
 
 void TfmCheckers::miAboutClick() {
+    if (!fmAbout && MakeAbout)
+        fmAbout = MakeAbout();
     if (fmAbout)
         fmAbout->exec();
 }

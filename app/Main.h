@@ -74,8 +74,10 @@ public:
     std::function<TNetworkModule*()> OpenNetworkModule;
     QString NetworkModulePath;
 
-    // The About window that "О программе..." shows; none means the item does nothing.
+    // The About window that "О программе..." shows; none means the item does nothing. Unless
+    // one is given, MakeAbout makes it when the item is first chosen.
     QDialog* fmAbout = nullptr;
+    std::function<QDialog*()> MakeAbout;
 
     // Menu and timer handlers.
     void miExitClick();

@@ -878,6 +878,25 @@ TEST_F(GameFlow, NetworkGameWithoutItsModuleGivesABoxAndTheGamePlaysOn) {
     }
 }
 
+// The About window is made when "О программе..." is first chosen, not before, and only once.
+TEST(MainWindow, AboutIsMadeWhenFirstAskedFor) {
+    struct TCountingDialog : QDialog {
+        int Shown = 0;
+        int exec() override { return ++Shown, 0; }
+    } About;
+    TfmCheckers Form;
+    int Made = 0;
+    Form.MakeAbout = [&] { return ++Made, &About; };
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTest::qWait(20);
+    EXPECT_EQ(Made, 0);
+    Form.findChild<QAction*>("miAbout")->trigger();
+    Form.findChild<QAction*>("miAbout")->trigger();
+    EXPECT_EQ(Made, 1);
+    EXPECT_EQ(About.Shown, 2);
+}
+
 TEST(MainWindow, ExitClosesTheWindow) {
     TfmCheckers Form;
     Form.show();
