@@ -110,6 +110,12 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
     connect(ui->miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
     connect(ui->miComputerGame, &QAction::triggered, this, &TfmCheckers::miComputerGameClick);
     connect(ui->miNetworkGame, &QAction::triggered, this, &TfmCheckers::miNetworkGameClick);
+    // The module is opened as soon as the item is pointed at, so that its loading, some
+    // milliseconds, is over before the click; a failure waits for the click to be shown.
+    connect(ui->miNetworkGame, &QAction::hovered, this, [this] {
+        if (!std::exchange(NetworkModuleTried, true))
+            OpenNetworkModule();
+    });
     ui->miStartLocalGame->setShortcuts(QKeySequence::New);
     // Windows names no key for quitting: there it is Ctrl+Q, as on the other desktops.
     const QList<QKeySequence> Quit = QKeySequence::keyBindings(QKeySequence::Quit);

@@ -845,7 +845,8 @@ TEST(MainWindow, AboutShowsTheSameModalWindowEachTime) {
 }
 
 // A network module that is missing, is no library, or is a plugin of another kind gives a box of
-// its own at «Сетевая игра...», which opens nothing else; the rest of the game plays on.
+// its own when «Сетевая игра...» is chosen (not when it is only pointed at), and opens nothing
+// else; the rest of the game plays on.
 TEST_F(GameFlow, NetworkGameWithoutItsModuleGivesABoxAndTheGamePlaysOn) {
     QTemporaryDir Folder;
     ASSERT_TRUE(Folder.isValid());
@@ -864,6 +865,8 @@ TEST_F(GameFlow, NetworkGameWithoutItsModuleGivesABoxAndTheGamePlaysOn) {
         SCOPED_TRACE(Module.toStdString());
         Form.NetworkModulePath = Module;
         Boxes.clear();
+        Control<QAction>(Form, "miNetworkGame")->hover(); // tries it, and says nothing yet
+        EXPECT_TRUE(Boxes.empty());
         Control<QAction>(Form, "miNetworkGame")->trigger();
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0].Text, "Сетевая игра недоступна: не удалось загрузить её модуль " +
