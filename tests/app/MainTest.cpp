@@ -1788,6 +1788,24 @@ TEST_F(AgainstTheComputer, ComputerWithWhiteMovesFirst) {
     EXPECT_EQ(Moved, 1);
 }
 
+// The next game gives the player's name back to the field the computer's took, unless the
+// player has typed another over the computer's meanwhile: what he typed stays.
+TEST_F(AgainstTheComputer, NextGameGivesTheNameBackUnlessTypedOver) {
+    for (const char* Typed : {"", "Вася"}) {
+        SCOPED_TRACE(Typed);
+        auto* Black = Control<QLineEdit>(Form, "lbedBlackName");
+        Black->setText(QStringLiteral("Борис"));
+        Choose(TComputerGame{ColorWhite, TLevel::Novice});
+        ASSERT_EQ(Black->text(), QString("Компьютер (Новичок)"));
+        Form.miCancelGameClick();
+        if (*Typed)
+            Black->setText(QString::fromUtf8(Typed));
+        Form.miStartLocalGameClick();
+        EXPECT_EQ(Black->text(), QString::fromUtf8(*Typed ? Typed : "Борис"));
+        Form.miCancelGameClick();
+    }
+}
+
 TEST_F(AgainstTheComputer, DialogThoughtBetterOfChangesNothing) {
     Choose(std::nullopt);
     EXPECT_EQ(Computer(), nullptr);
