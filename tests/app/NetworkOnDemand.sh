@@ -39,6 +39,9 @@ if [ -z "$qt_bin" ]; then
     # opened FILE: a file of that name (any of its links) has been opened, and not failed
     opened() { grep -v ' = -1 ' "$log" | grep -F -q "/$(basename "$1")\""; }
     run=(strace -f -qq -e trace=open,openat -o "$log" "$program")
+    # Under the sanitizers: the leak check cannot run under a tracer; the other end-to-end tests
+    # make it.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 else
     # Qt's Windows build brings no DLL of its own to Qt Network.
     network=Qt6Network.dll watched=Qt6Network.dll widgets=Qt6Widgets.dll
