@@ -68,9 +68,9 @@ public:
     // thinks better of it. The default shows the dialog, set to the last choice.
     std::function<std::optional<TComputerGame>()> AskComputerGame;
 
-    // The network module, which «Сетевая игра...» opens when first chosen; none when it cannot
-    // be opened. The default loads the module from NetworkModulePath, which is by default where
-    // the build and the installation put it beside the program.
+    // The network module, which «Сетевая игра...» opens when it is first pointed at or chosen;
+    // none when it cannot be opened. The default loads it from NetworkModulePath, by default
+    // where the build and the installation put it, found from the program's folder.
     std::function<TNetworkModule*()> OpenNetworkModule;
     QString NetworkModulePath;
 
@@ -154,7 +154,7 @@ private:
     bool BoardFocusLent = false; // the board had the focus when the opponent's turn began
     QTimer* OpponentStepTimer = nullptr;
     QPluginLoader* NetworkLoader = nullptr; // once it has opened the module
-    bool NetworkModuleTried = false;        // pointing at «Сетевая игра...» has opened it
+    bool NetworkModuleTried = false;        // pointing at «Сетевая игра...» has tried it
     // The name that the opponent's took the place of, given back when the next game starts
     // unless the player has typed another over the opponent's meanwhile.
     QLineEdit* ReplacedNameField = nullptr;
