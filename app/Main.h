@@ -154,7 +154,7 @@ private:
     bool BoardFocusLent = false; // the board had the focus when the opponent's turn began
     QTimer* OpponentStepTimer = nullptr;
     QPluginLoader* NetworkLoader = nullptr; // once it has opened the module
-    bool NetworkModuleTried = false;        // pointing at «Сетевая игра...» has tried it
+    bool NetworkModuleTried = false; // pointing at «Сетевая игра...» has tried it
     // The name that the opponent's took the place of, given back when the next game starts
     // unless the player has typed another over the opponent's meanwhile.
     QLineEdit* ReplacedNameField = nullptr;

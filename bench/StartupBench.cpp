@@ -301,8 +301,10 @@ int main(int argc, char** argv) {
                 if (const auto S = Launch(Programs[Which], Which == 0, Large, Boards[Large]))
                     Samples[Large][Which].push_back(*S);
                 else
-                    std::fprintf(stderr, "%s did not show its first frame, its move or its network "
-                                 "dialog\n", Programs[Which]);
+                    std::fprintf(stderr,
+                                 "%s did not show its first frame, its move or its network "
+                                 "dialog\n",
+                                 Programs[Which]);
             }
         if (Samples[Large][0].empty() || Samples[Large][1].empty())
             return 1;

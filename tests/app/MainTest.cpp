@@ -859,7 +859,8 @@ TEST_F(GameFlow, NetworkGameWithoutItsModuleGivesABoxAndTheGamePlaysOn) {
 #else
     const QString Platform = QStringLiteral("/platforms/libqoffscreen.so");
 #endif
-    const QString Modules[] = {Folder.filePath(QStringLiteral("missing.so")), NotALibrary.fileName(),
+    const QString Modules[] = {Folder.filePath(QStringLiteral("missing.so")),
+                               NotALibrary.fileName(),
                                QLibraryInfo::path(QLibraryInfo::PluginsPath) + Platform};
     for (const QString& Module : Modules) {
         SCOPED_TRACE(Module.toStdString());

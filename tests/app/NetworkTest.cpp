@@ -501,8 +501,8 @@ TEST(NetworkGame, SendsThePlayersOwnNameAfterAnotherOpponentTookHisField) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return Offered.hasPendingConnections(); }, 5000));
         QTcpSocket* Peer = Offered.nextPendingConnection();
         const std::string Req = Wire({Cat({"R01", Name("Boris"), "W000000A"})});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Peer->bytesAvailable() >= qint64(Req.size()); },
-                                    5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Peer->bytesAvailable() >= qint64(Req.size()); }, 5000));
         EXPECT_EQ(Peer->readAll().toStdString(), Req);
         Control<QPushButton>(Here.Dialog(), "btCancel")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Here.Form.findChild<TfmNetworkGame*>(); }, 5000));
