@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,31 +123,57 @@ INSTANTIATE_TEST_SUITE_P(
                   2}),
     CaseName);
 
+// A search that ignores its stop or its clock must fail its test, not hang it until CTest's
+// timeout: the search runs on a thread of its own, and one still running after the bound is
+// left to the end of the process while the test reports it. The bound is a hundred times what
+// a stop takes even in the sanitizer build, so it measures nothing but a hang.
+constexpr auto StopBound = std::chrono::seconds{20};
+
+std::optional<TSearchOutcome> SearchWithin(const TEnginePosition& P, const TSearchLimits& Limits,
+                                           std::optional<std::chrono::milliseconds> StopAfter) {
+    struct TShared {
+        std::stop_source Source;
+        std::promise<TSearchOutcome> Done;
+    };
+    const auto Shared = std::make_shared<TShared>();
+    std::future<TSearchOutcome> Result = Shared->Done.get_future();
+    if (StopAfter && StopAfter->count() == 0)
+        Shared->Source.request_stop(); // before the search begins
+    std::thread([Shared, P, Limits] {
+        Shared->Done.set_value(ChooseTurn(P, Limits, 1, Shared->Source.get_token()));
+    }).detach();
+    if (StopAfter && StopAfter->count() > 0) {
+        std::this_thread::sleep_for(*StopAfter);
+        Shared->Source.request_stop();
+    }
+    if (Result.wait_for(StopBound) != std::future_status::ready)
+        return std::nullopt;
+    return Result.get();
+}
+
 // A stop asked for from another thread ends a search that has no limit of its own, with a turn
 // the rules offer.
 TEST(SearchStop, EndsAnUnlimitedSearchWithALegalTurn) {
     const TEnginePosition P = TEnginePosition::Start();
-    TSearchLimits Endless = MasterByDepth(60);
-    std::stop_source Source;
-    std::jthread Stopper([&Source] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Source.request_stop();
-    });
-    const TSearchOutcome Outcome = ChooseTurn(P, Endless, 1, Source.get_token());
-    ASSERT_TRUE(Outcome.Turn.has_value());
-    EXPECT_TRUE(IsListed(P, *Outcome.Turn));
-    EXPECT_LT(Outcome.Depth, 60);
+    const std::optional<TSearchOutcome> Outcome =
+        SearchWithin(P, MasterByDepth(60), std::chrono::milliseconds{100});
+    ASSERT_TRUE(Outcome.has_value()) << "the search went on for " << StopBound.count()
+                                     << " s after its stop was asked for";
+    ASSERT_TRUE(Outcome->Turn.has_value());
+    EXPECT_TRUE(IsListed(P, *Outcome->Turn));
+    EXPECT_LT(Outcome->Depth, 60);
 }
 
 // Stopped before it begins, it still hands back a turn the rules offer.
 TEST(SearchStop, StoppedBeforeItBeginsStillAnswers) {
     const TEnginePosition P = EngineAt(ParsePosition("w43 w72 w81 w32 b45 b65 b16 B38"), 0);
-    std::stop_source Source;
-    Source.request_stop();
     for (TLevel Level : {TLevel::Novice, TLevel::Amateur, TLevel::Master}) {
-        const TSearchOutcome Outcome = ChooseTurn(P, Level, 7, Source.get_token());
-        ASSERT_TRUE(Outcome.Turn.has_value());
-        EXPECT_TRUE(IsListed(P, *Outcome.Turn));
+        const std::optional<TSearchOutcome> Outcome =
+            SearchWithin(P, LimitsOf(Level), std::chrono::milliseconds{0});
+        ASSERT_TRUE(Outcome.has_value()) << "a search stopped before it began went on for "
+                                         << StopBound.count() << " s";
+        ASSERT_TRUE(Outcome->Turn.has_value());
+        EXPECT_TRUE(IsListed(P, *Outcome->Turn));
     }
 }
 
@@ -154,11 +183,13 @@ TEST(SearchStop, TheClockEndsTheSearchWithALegalTurn) {
     const TEnginePosition P = TEnginePosition::Start();
     TSearchLimits Limits = MasterByDepth(60);
     Limits.Hard = std::chrono::milliseconds{50};
-    const TSearchOutcome Outcome = ChooseTurn(P, Limits, 1, {});
-    ASSERT_TRUE(Outcome.Turn.has_value());
-    EXPECT_TRUE(IsListed(P, *Outcome.Turn));
-    EXPECT_LT(Outcome.Depth, 60);
-    EXPECT_GT(Outcome.Nodes, 0u);
+    const std::optional<TSearchOutcome> Outcome = SearchWithin(P, Limits, std::nullopt);
+    ASSERT_TRUE(Outcome.has_value()) << "a search with a hard limit of 50 ms went on for "
+                                     << StopBound.count() << " s";
+    ASSERT_TRUE(Outcome->Turn.has_value());
+    EXPECT_TRUE(IsListed(P, *Outcome->Turn));
+    EXPECT_LT(Outcome->Depth, 60);
+    EXPECT_GT(Outcome->Nodes, 0u);
 }
 
 TEST(Search, NoTurnWhereTheSideCannotMove) {
