@@ -145,9 +145,9 @@ struct TTrail {
 
 class TSearch {
 public:
-    TSearch(const TSearchLimits& Limits, std::stop_token Stop,
+    TSearch(const TSearchLimits& Limits, TTable& Table, std::stop_token Stop,
             std::span<const TEnginePosition> History)
-        : Limits(Limits), Stop(std::move(Stop)), Started(TClock::now()), Table(Limits.TableBits),
+        : Limits(Limits), Stop(std::move(Stop)), Started(TClock::now()), Table(Table),
           MoveStack(MaxPly + 1) {
         for (const TEnginePosition& P : History)
             Trail.push_back(TTrail::Of(P));
@@ -185,7 +185,7 @@ private:
     const TSearchLimits& Limits;
     std::stop_token Stop;
     TClock::time_point Started;
-    TTable Table;
+    TTable& Table;
     std::vector<TEngineMoves> MoveStack;
     std::vector<std::vector<int>> OrderKeys = std::vector<std::vector<int>>(MaxPly + 1);
     std::vector<TTrail> Trail;
@@ -399,11 +399,34 @@ int Evaluate(const TEnginePosition& P) {
     return Score;
 }
 
+struct TSearcher::TState {
+    TSearchLimits Limits;
+    TTable Table;
+};
+
+TSearcher::TSearcher(const TSearchLimits& Limits)
+    : State(std::make_unique<TState>(TState{Limits, TTable(Limits.TableBits)})) {}
+
+TSearcher::TSearcher(TLevel Level) : TSearcher(LimitsOf(Level)) {}
+
+TSearcher::~TSearcher() = default;
+TSearcher::TSearcher(TSearcher&&) noexcept = default;
+TSearcher& TSearcher::operator=(TSearcher&&) noexcept = default;
+
+const TSearchLimits& TSearcher::Limits() const {
+    return State->Limits;
+}
+
+TSearchOutcome TSearcher::Choose(const TEnginePosition& Position, std::uint64_t Dice,
+                                 std::stop_token Stop, std::span<const TEnginePosition> History) {
+    TSearch Search(State->Limits, State->Table, std::move(Stop), History);
+    return Search.Run(Position, Dice);
+}
+
 TSearchOutcome ChooseTurn(const TEnginePosition& Position, const TSearchLimits& Limits,
                           std::uint64_t Dice, std::stop_token Stop,
                           std::span<const TEnginePosition> History) {
-    TSearch Search(Limits, std::move(Stop), History);
-    return Search.Run(Position, Dice);
+    return TSearcher(Limits).Choose(Position, Dice, std::move(Stop), History);
 }
 
 TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Dice,

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -35,6 +36,29 @@ struct TSearchOutcome {
 // A score beyond this is a won or lost game, nearer to it by the plies to the end.
 inline constexpr int WinScore = 30000;
 inline constexpr int WonGame = WinScore - 1000;
+
+// One game's search: its transposition table is made with it and kept from turn to turn, so that
+// each search begins with what the ones before it learnt about the game's positions, and it is
+// released with the searcher. One search at a time: whoever runs Choose on a thread of its own
+// keeps the searcher alive, and unshared, until that thread has returned.
+class TSearcher {
+public:
+    explicit TSearcher(const TSearchLimits& Limits);
+    explicit TSearcher(TLevel Level);
+    ~TSearcher();
+    TSearcher(TSearcher&&) noexcept;
+    TSearcher& operator=(TSearcher&&) noexcept;
+
+    // As ChooseTurn below; a searcher that has searched before may choose otherwise than a fresh
+    // one, for what its table holds.
+    TSearchOutcome Choose(const TEnginePosition& Position, std::uint64_t Dice, std::stop_token Stop,
+                          std::span<const TEnginePosition> History = {});
+    const TSearchLimits& Limits() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> State;
+};
 
 // Runs on the calling thread until the level's limit is reached or Stop is requested; on a stop
 // it returns at once with the best turn found so far, or any legal turn. The same position,

@@ -24,6 +24,9 @@ TGameRecord PlayGame(const TEnginePosition& Opening, const TSearchLimits& White,
     Opening.ToBoard(Referee);
     TEnginePosition Position = Opening;
     std::vector<TEnginePosition> History;
+    // Each side keeps its searcher for the whole game, as the computer does in a game played
+    // through the window.
+    TSearcher Searchers[2] = {TSearcher(White), TSearcher(Black)};
     int Quiet = 0;
     for (;;) {
         const std::int32_t Side = Position.ToMove();
@@ -36,9 +39,8 @@ TGameRecord PlayGame(const TEnginePosition& Opening, const TSearchLimits& White,
             return Record;
         }
         const auto Began = std::chrono::steady_clock::now();
-        const TSearchOutcome Outcome =
-            ChooseTurn(Position, Side == ColorWhite ? White : Black,
-                       Dice * 1000003u + static_cast<std::uint64_t>(Record.Plies), {}, History);
+        const TSearchOutcome Outcome = Searchers[Side].Choose(
+            Position, Dice * 1000003u + static_cast<std::uint64_t>(Record.Plies), {}, History);
         const auto Took = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - Began);
         Record.LongestThought[Side] = std::max(Record.LongestThought[Side], Took);

@@ -228,6 +228,32 @@ TEST(Evaluation, IsTheSameForEitherColour) {
     }
 }
 
+// A searcher keeps its table from one search to the next: the same position searched again to the
+// same depth costs a fraction of the first search and comes to the same turn, and a position
+// the first search looked at from a turn away comes cheaper than to a fresh searcher.
+TEST(Searcher, KeepsWhatItLearntForTheNextTurn) {
+    const TEnginePosition P = MiddleGames().back();
+    TSearcher Searcher(MasterByDepth(8));
+    const TSearchOutcome First = Searcher.Choose(P, 1, {});
+    const TSearchOutcome Again = Searcher.Choose(P, 1, {});
+    EXPECT_EQ(Again.Turn, First.Turn);
+    EXPECT_LT(Again.Nodes * 4, First.Nodes);
+
+    ASSERT_TRUE(First.Turn.has_value());
+    TEnginePosition Next = P;
+    ASSERT_TRUE(Next.Play(*First.Turn));
+    const TEnginePosition Reply = Next.After([&] {
+        TEngineMoves Moves;
+        Next.Generate(Moves);
+        return Moves.front();
+    }());
+    const TSearchOutcome Kept = Searcher.Choose(Reply, 1, {});
+    const TSearchOutcome Fresh = ChooseTurn(Reply, MasterByDepth(8), 1, {});
+    ASSERT_TRUE(Kept.Turn.has_value());
+    EXPECT_TRUE(IsListed(Reply, *Kept.Turn));
+    EXPECT_LT(Kept.Nodes, Fresh.Nodes);
+}
+
 // The same level and dice choose the same turn every time; Novice's dice do change its choice.
 TEST(SearchRepeatability, SamePositionLevelAndDiceGiveTheSameTurn) {
     int Different = 0;
