@@ -64,9 +64,8 @@ int Minimax(TChessBoard& Board, std::int32_t Color, int Depth, int Ply) {
 // Every root turn's value at Depth plies, the root turn counted.
 std::vector<int> RootValues(TChessBoard& Board, std::int32_t Color, int Depth) {
     std::vector<int> Values;
-    ForEachTurn(Board, Color, [&](const TTurn&) {
-        Values.push_back(-Minimax(Board, 1 - Color, Depth - 1, 1));
-    });
+    ForEachTurn(Board, Color,
+                [&](const TTurn&) { Values.push_back(-Minimax(Board, 1 - Color, Depth - 1, 1)); });
     return Values;
 }
 
@@ -209,9 +208,8 @@ std::optional<TProof> Prove(const TCandidate& C) {
                 Kings = Kings || D->King() == DraughtKing;
     if (Kings)
         Proof.Tags.insert("kings");
-    TagLine(Board, C.Color,
-            Turns[std::find(Values.begin(), Values.end(), Best) - Values.begin()], Depth,
-            Proof.Tags);
+    TagLine(Board, C.Color, Turns[std::find(Values.begin(), Values.end(), Best) - Values.begin()],
+            Depth, Proof.Tags);
     return Proof;
 }
 
@@ -301,9 +299,10 @@ int main(int argc, char** argv) {
     }
 
     std::set<std::pair<std::string, std::int32_t>> Seen;
-    std::printf("# Tactics of this game's rules, proved by tools/ProveTactics.cpp: position | side to "
-                "move | proof depth in plies | material won (man 1, king 3) | the winning turns | "
-                "what the line shows | where the position comes from.\n");
+    std::printf(
+        "# Tactics of this game's rules, proved by tools/ProveTactics.cpp: position | side to "
+        "move | proof depth in plies | material won (man 1, king 3) | the winning turns | "
+        "what the line shows | where the position comes from.\n");
     int Kept = 0;
     for (const std::optional<TProof>& P : Proofs) {
         if (!P || !Seen.insert({P->Position.Pieces, P->Position.Color}).second)
@@ -314,8 +313,8 @@ int main(int argc, char** argv) {
         for (const std::string& T : P->Tags)
             Tags += (Tags.empty() ? "" : " ") + T;
         std::printf("%s | %c | %d | %d | %s | %s | %s\n", P->Position.Pieces.c_str(),
-                    P->Position.Color == ColorWhite ? 'w' : 'b', P->Depth, P->Gain,
-                    Answers.c_str(), Tags.c_str(), P->Position.Source.c_str());
+                    P->Position.Color == ColorWhite ? 'w' : 'b', P->Depth, P->Gain, Answers.c_str(),
+                    Tags.c_str(), P->Position.Source.c_str());
         ++Kept;
     }
     std::fprintf(stderr, "%d positions proved\n", Kept);

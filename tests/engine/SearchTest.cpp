@@ -157,8 +157,8 @@ TEST(SearchStop, EndsAnUnlimitedSearchWithALegalTurn) {
     const TEnginePosition P = TEnginePosition::Start();
     const std::optional<TSearchOutcome> Outcome =
         SearchWithin(P, MasterByDepth(60), std::chrono::milliseconds{100});
-    ASSERT_TRUE(Outcome.has_value()) << "the search went on for " << StopBound.count()
-                                     << " s after its stop was asked for";
+    ASSERT_TRUE(Outcome.has_value())
+        << "the search went on for " << StopBound.count() << " s after its stop was asked for";
     ASSERT_TRUE(Outcome->Turn.has_value());
     EXPECT_TRUE(IsListed(P, *Outcome->Turn));
     EXPECT_LT(Outcome->Depth, 60);
@@ -170,8 +170,8 @@ TEST(SearchStop, StoppedBeforeItBeginsStillAnswers) {
     for (TLevel Level : {TLevel::Novice, TLevel::Amateur, TLevel::Master}) {
         const std::optional<TSearchOutcome> Outcome =
             SearchWithin(P, LimitsOf(Level), std::chrono::milliseconds{0});
-        ASSERT_TRUE(Outcome.has_value()) << "a search stopped before it began went on for "
-                                         << StopBound.count() << " s";
+        ASSERT_TRUE(Outcome.has_value())
+            << "a search stopped before it began went on for " << StopBound.count() << " s";
         ASSERT_TRUE(Outcome->Turn.has_value());
         EXPECT_TRUE(IsListed(P, *Outcome->Turn));
     }
@@ -184,8 +184,8 @@ TEST(SearchStop, TheClockEndsTheSearchWithALegalTurn) {
     TSearchLimits Limits = MasterByDepth(60);
     Limits.Hard = std::chrono::milliseconds{50};
     const std::optional<TSearchOutcome> Outcome = SearchWithin(P, Limits, std::nullopt);
-    ASSERT_TRUE(Outcome.has_value()) << "a search with a hard limit of 50 ms went on for "
-                                     << StopBound.count() << " s";
+    ASSERT_TRUE(Outcome.has_value())
+        << "a search with a hard limit of 50 ms went on for " << StopBound.count() << " s";
     ASSERT_TRUE(Outcome->Turn.has_value());
     EXPECT_TRUE(IsListed(P, *Outcome->Turn));
     EXPECT_LT(Outcome->Depth, 60);
