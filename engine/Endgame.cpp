@@ -173,8 +173,7 @@ bool TEndgameTables::BuildMaterial(const TMaterial& M, std::stop_token& Stop) {
         if ((i & 0xFFFF) == 0 && Stop.stop_requested())
             return false;
         const TEnginePosition P = PositionAt(i);
-        if (std::popcount(P.Pieces(ColorWhite)) + std::popcount(P.Pieces(ColorBlack)) !=
-            M.Pieces())
+        if (std::popcount(P.Pieces(ColorWhite)) + std::popcount(P.Pieces(ColorBlack)) != M.Pieces())
             continue; // two pieces on one cell
         Flags[i] = Valid;
         ++Figures.Positions;
@@ -226,10 +225,9 @@ bool TEndgameTables::BuildMaterial(const TMaterial& M, std::stop_token& Stop) {
                 const std::uint32_t Moved = (Own & ~Bit(To)) | Bit(From);
                 const std::uint32_t Kings =
                     (P.Kings() & Bit(To)) ? (P.Kings() & ~Bit(To)) | Bit(From) : P.Kings();
-                const TEnginePosition Q =
-                    TEnginePosition::FromBits(Mover == ColorWhite ? Moved : P.Pieces(ColorWhite),
-                                              Mover == ColorBlack ? Moved : P.Pieces(ColorBlack),
-                                              Kings, Mover);
+                const TEnginePosition Q = TEnginePosition::FromBits(
+                    Mover == ColorWhite ? Moved : P.Pieces(ColorWhite),
+                    Mover == ColorBlack ? Moved : P.Pieces(ColorBlack), Kings, Mover);
                 if (Q.HasCapture()) // the quiet turn was not open there
                     return;
                 const std::uint64_t q = IndexOf(M, Q).Index;
@@ -239,8 +237,8 @@ bool TEndgameTables::BuildMaterial(const TMaterial& M, std::stop_token& Stop) {
                     Flags[q] |= HasWin;
                     Buckets[Plies + 1].push_back(static_cast<std::uint32_t>(q));
                 } else {
-                    LongestChildWin[q] = static_cast<std::uint8_t>(
-                        std::max<int>(LongestChildWin[q], Plies));
+                    LongestChildWin[q] =
+                        static_cast<std::uint8_t>(std::max<int>(LongestChildWin[q], Plies));
                     if (--Count[q] == 0 && !(Flags[q] & (HasWin | DrawChild)))
                         Buckets[LongestChildWin[q] + 1].push_back(static_cast<std::uint32_t>(q));
                 }

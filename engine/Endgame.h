@@ -62,6 +62,7 @@ private:
     bool BuildMaterial(const TMaterial& M, std::stop_token& Stop);
 
     int Built = 0;
-    std::array<std::vector<std::uint8_t>, 5 * 5 * 5 * 5> Values; // by Code; 0 a draw, else 1 + plies
+    std::array<std::vector<std::uint8_t>, 5 * 5 * 5 * 5>
+        Values; // by Code; 0 a draw, else 1 + plies
     std::vector<TMaterialFigures> Materials;
 };

@@ -1,11 +1,13 @@
 #include "Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -145,10 +147,10 @@ struct TTrail {
 
 class TSearch {
 public:
-    TSearch(const TSearchLimits& Limits, TTable& Table, std::stop_token Stop,
-            std::span<const TEnginePosition> History)
+    TSearch(const TSearchLimits& Limits, TTable& Table, const TEndgameTables* Endgames,
+            std::stop_token Stop, std::span<const TEnginePosition> History)
         : Limits(Limits), Stop(std::move(Stop)), Started(TClock::now()), Table(Table),
-          MoveStack(MaxPly + 1) {
+          Endgames(Endgames), MoveStack(MaxPly + 1) {
         for (const TEnginePosition& P : History)
             Trail.push_back(TTrail::Of(P));
     }
@@ -160,6 +162,18 @@ private:
         if (Stop.stop_requested())
             return true;
         return Limits.Hard.count() > 0 && TClock::now() - Started >= Limits.Hard;
+    }
+
+    std::optional<TTableValue> Probe(const TEnginePosition& P) const {
+        if (!Endgames || Count(P.Pieces(ColorWhite) | P.Pieces(ColorBlack)) > Endgames->Pieces())
+            return std::nullopt;
+        return Endgames->Probe(P);
+    }
+
+    // A known end counts as the search's own: the plies to it from the root.
+    static int ScoreOf(const TTableValue& V, int Ply) {
+        const int End = WinScore - Ply - V.Plies;
+        return V.Kind == TTableValue::Win ? End : V.Kind == TTableValue::Loss ? -End : 0;
     }
 
     bool Repeated(const TTrail& Here) const {
@@ -186,6 +200,7 @@ private:
     std::stop_token Stop;
     TClock::time_point Started;
     TTable& Table;
+    const TEndgameTables* Endgames; // none, or complete
     std::vector<TEngineMoves> MoveStack;
     std::vector<std::vector<int>> OrderKeys = std::vector<std::vector<int>>(MaxPly + 1);
     std::vector<TTrail> Trail;
@@ -232,6 +247,8 @@ int TSearch::Search(const TEnginePosition& P, int Depth, int Alpha, int Beta, in
     const TTrail Here = TTrail::Of(P);
     if (Repeated(Here))
         return 0;
+    if (const std::optional<TTableValue> Known = Probe(P))
+        return ScoreOf(*Known, Ply);
     TEngineMoves& Moves = MoveStack[Ply];
     P.Generate(Moves);
     if (Moves.empty())
@@ -341,6 +358,8 @@ TSearchOutcome TSearch::Run(const TEnginePosition& Root, std::uint64_t Dice) {
         Outcome.Depth = Depth;
         if (std::abs(Outcome.Score) > WonGame && WinScore - std::abs(Outcome.Score) <= Depth)
             break; // the end of the game is in sight: a deeper look changes nothing
+        if (Probe(Root))
+            break; // every turn leads to a position the tables know
         if (Limits.Soft.count() > 0 && TClock::now() - Started >= Limits.Soft)
             break;
     }
@@ -400,14 +419,32 @@ int Evaluate(const TEnginePosition& P) {
 }
 
 struct TSearcher::TState {
+    TState(const TSearchLimits& Limits, std::shared_ptr<const TEndgameTables> Endgames)
+        : Limits(Limits), Table(Limits.TableBits), Endgames(std::move(Endgames)),
+          EndgamesReady(this->Endgames != nullptr) {}
+
     TSearchLimits Limits;
     TTable Table;
+    std::shared_ptr<const TEndgameTables> Endgames;
+    std::atomic<bool> EndgamesReady;
+    std::jthread Builder; // last, so that it is stopped and joined before the rest goes
 };
 
-TSearcher::TSearcher(const TSearchLimits& Limits)
-    : State(std::make_unique<TState>(TState{Limits, TTable(Limits.TableBits)})) {}
+TSearcher::TSearcher(const TSearchLimits& Limits, std::shared_ptr<const TEndgameTables> Endgames)
+    : State(std::make_unique<TState>(Limits, std::move(Endgames))) {}
 
-TSearcher::TSearcher(TLevel Level) : TSearcher(LimitsOf(Level)) {}
+// Master's tables are built beside the game's first turns; its searches use them once they are
+// complete.
+TSearcher::TSearcher(TLevel Level) : TSearcher(LimitsOf(Level)) {
+    if (Level != TLevel::Master)
+        return;
+    auto Building = std::make_shared<TEndgameTables>();
+    State->Endgames = Building;
+    State->Builder = std::jthread([Building, &Ready = State->EndgamesReady](std::stop_token Stop) {
+        if (Building->Build(MasterEndgamePieces, Stop))
+            Ready.store(true, std::memory_order_release);
+    });
+}
 
 TSearcher::~TSearcher() = default;
 TSearcher::TSearcher(TSearcher&&) noexcept = default;
@@ -419,7 +456,9 @@ const TSearchLimits& TSearcher::Limits() const {
 
 TSearchOutcome TSearcher::Choose(const TEnginePosition& Position, std::uint64_t Dice,
                                  std::stop_token Stop, std::span<const TEnginePosition> History) {
-    TSearch Search(State->Limits, State->Table, std::move(Stop), History);
+    const TEndgameTables* Endgames =
+        State->EndgamesReady.load(std::memory_order_acquire) ? State->Endgames.get() : nullptr;
+    TSearch Search(State->Limits, State->Table, Endgames, std::move(Stop), History);
     return Search.Run(Position, Dice);
 }
 

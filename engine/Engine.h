@@ -2,6 +2,7 @@
 // Plain C++ on the rules library; it runs on whatever thread calls it.
 #pragma once
 
+#include "Endgame.h"
 #include "EnginePosition.h"
 #include "Turns.h"
 
@@ -37,13 +38,20 @@ struct TSearchOutcome {
 inline constexpr int WinScore = 30000;
 inline constexpr int WonGame = WinScore - 1000;
 
+// The most pieces of Master's endgame tables: all of up to four take some six seconds of one
+// core and 14 MiB; five would take minutes and a third of a gigabyte.
+inline constexpr int MasterEndgamePieces = 4;
+
 // One game's search: its transposition table is made with it and kept from turn to turn, so that
 // each search begins with what the ones before it learnt about the game's positions, and it is
 // released with the searcher. One search at a time: whoever runs Choose on a thread of its own
 // keeps the searcher alive, and unshared, until that thread has returned.
 class TSearcher {
 public:
-    explicit TSearcher(const TSearchLimits& Limits);
+    // With Endgames, complete, the search knows the end of every position they hold.
+    explicit TSearcher(const TSearchLimits& Limits,
+                       std::shared_ptr<const TEndgameTables> Endgames = nullptr);
+    // Master builds tables of its own on a thread of their own as the searcher is made.
     explicit TSearcher(TLevel Level);
     ~TSearcher();
     TSearcher(TSearcher&&) noexcept;
