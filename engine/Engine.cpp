@@ -375,10 +375,26 @@ TSearchOutcome TSearch::Run(const TEnginePosition& Root, std::uint64_t Dice) {
             Best = std::max(Best, Scores[i]);
         }
         if (!Aborted) {
-            for (std::size_t i = 0; i < Moves.size(); ++i)
-                if (Scores[i] >= Best - Limits.Margin)
-                    Near.push_back(i);
             std::mt19937_64 Random(Dice);
+            // A shot gives a piece away for more: the turn is quiet, the other side must take,
+            // and it scores a man above every turn that gives nothing. A level that misses it
+            // this turn weighs the others as if it were not there.
+            std::vector<bool> Shot(Moves.size(), false);
+            if (Limits.MissShots > 0 && static_cast<int>(Random() % 100) < Limits.MissShots) {
+                int BestPlain = -Infinity;
+                for (std::size_t i = 0; i < Moves.size(); ++i) {
+                    Shot[i] = !Moves[i].Capture() && Root.After(Moves[i]).HasCapture();
+                    if (!Shot[i])
+                        BestPlain = std::max(BestPlain, Scores[i]);
+                }
+                for (std::size_t i = 0; i < Moves.size(); ++i)
+                    Shot[i] = Shot[i] && BestPlain > -Infinity && Scores[i] >= BestPlain + ManValue;
+                if (BestPlain > -Infinity)
+                    Best = BestPlain;
+            }
+            for (std::size_t i = 0; i < Moves.size(); ++i)
+                if (!Shot[i] && Scores[i] >= Best - Limits.Margin)
+                    Near.push_back(i);
             const std::size_t Pick = Near[Random() % Near.size()];
             Chosen = Moves[Pick];
             Outcome.Score = Scores[Pick];
@@ -396,7 +412,7 @@ TSearchLimits LimitsOf(TLevel Level) {
     using std::chrono::milliseconds;
     switch (Level) {
     case TLevel::Novice:
-        return {2, milliseconds{0}, milliseconds{1500}, 60, 16};
+        return {2, milliseconds{0}, milliseconds{1500}, 60, 16, 0};
     case TLevel::Amateur:
         return {6, milliseconds{0}, milliseconds{1500}, 0, 18};
     case TLevel::Master:

@@ -23,6 +23,9 @@ struct TSearchLimits {
     // Chooses by chance among the turns that score at most this much below the best.
     int Margin = 0;
     int TableBits = 18; // the transposition table holds 2^TableBits entries
+    // The chance in a hundred, drawn each turn, that the level overlooks its shots: the quiet
+    // turns that give a piece away to win more.
+    int MissShots = 0;
 };
 
 TSearchLimits LimitsOf(TLevel Level);
