@@ -62,6 +62,12 @@ template <class Body> void ForEachSquare(std::uint32_t Set, Body&& Do) {
         Do(std::countr_zero(Set));
 }
 
+int MaterialOf(const TEnginePosition& P) {
+    const std::uint32_t Us = P.Pieces(P.ToMove()), Them = P.Pieces(1 - P.ToMove());
+    return ManValue * (Count(Us) - Count(Them)) +
+           (KingValue - ManValue) * (Count(Us & P.Kings()) - Count(Them & P.Kings()));
+}
+
 // One side's material and placing, from that side's own view.
 int SideTerms(const TEnginePosition& P, std::int32_t Color) {
     const std::uint32_t Pieces = P.Pieces(Color), Kings = Pieces & P.Kings(), Men = Pieces & ~Kings;
@@ -208,6 +214,8 @@ private:
     std::array<std::array<int, SquareCount>, SquareCount> Successes{};
     std::uint64_t Nodes = 0;
     bool Aborted = false;
+    // Material alone at the leaves, the table neither read nor written: what a turn costs.
+    bool MaterialOnly = false;
 };
 
 void TSearch::Order(const TEnginePosition& P, TEngineMoves& Moves, const TEntry* Hit, int Ply) {
@@ -256,9 +264,10 @@ int TSearch::Search(const TEnginePosition& P, int Depth, int Alpha, int Beta, in
     // Captures are compulsory, so a position with one on offer is never quiet: the search goes
     // on through whole capture sequences before it trusts the evaluation.
     if (Ply >= MaxPly || (Depth <= 0 && !Moves.front().Capture()))
-        return Evaluate(P);
+        return MaterialOnly ? MaterialOf(P) : Evaluate(P);
 
-    TEntry& Slot = Table[Here.Hash];
+    TEntry Scratch{};
+    TEntry& Slot = MaterialOnly ? Scratch : Table[Here.Hash];
     const TEntry* Hit = Slot.Key == Here.Hash ? &Slot : nullptr;
     if (Hit && Hit->Depth >= Depth) {
         const int Stored = FromTable(Hit->Score, Ply);
@@ -364,36 +373,45 @@ TSearchOutcome TSearch::Run(const TEnginePosition& Root, std::uint64_t Dice) {
             break;
     }
 
-    // By chance among the turns that lose little against the best, each scored on its own.
+    // By chance among the turns that lose little against the best, each scored on its own, and
+    // never one that comes out with less material than another, as far as the level looks.
     if (Limits.Margin > 0 && Outcome.Depth > 0 && Moves.size() > 1 && !Aborted) {
-        std::vector<std::size_t> Near;
-        int Best = -Infinity;
+        std::vector<int> Material(Moves.size(), -Infinity);
         for (std::size_t i = 0; i < Moves.size() && !Aborted; ++i) {
             Trail.push_back(RootTrail);
             Scores[i] = -Search(Root.After(Moves[i]), Outcome.Depth - 1, -Infinity, Infinity, 1);
+            MaterialOnly = true;
+            Material[i] = -Search(Root.After(Moves[i]), Outcome.Depth - 1, -Infinity, Infinity, 1);
+            MaterialOnly = false;
             Trail.pop_back();
-            Best = std::max(Best, Scores[i]);
         }
         if (!Aborted) {
             std::mt19937_64 Random(Dice);
-            // A shot gives a piece away for more: the turn is quiet, the other side must take,
-            // and it scores a man above every turn that gives nothing. A level that misses it
-            // this turn weighs the others as if it were not there.
-            std::vector<bool> Shot(Moves.size(), false);
+            // A shot gives a piece away for more: a quiet turn that the other side must answer
+            // by taking, and that comes out ahead of every turn that gives nothing. A level that
+            // misses its shots this turn sees only the other turns.
+            std::vector<bool> Open(Moves.size(), true);
             if (Limits.MissShots > 0 && static_cast<int>(Random() % 100) < Limits.MissShots) {
+                std::vector<bool> Gives(Moves.size());
                 int BestPlain = -Infinity;
                 for (std::size_t i = 0; i < Moves.size(); ++i) {
-                    Shot[i] = !Moves[i].Capture() && Root.After(Moves[i]).HasCapture();
-                    if (!Shot[i])
-                        BestPlain = std::max(BestPlain, Scores[i]);
+                    Gives[i] = !Moves[i].Capture() && Root.After(Moves[i]).HasCapture();
+                    if (!Gives[i])
+                        BestPlain = std::max(BestPlain, Material[i]);
                 }
-                for (std::size_t i = 0; i < Moves.size(); ++i)
-                    Shot[i] = Shot[i] && BestPlain > -Infinity && Scores[i] >= BestPlain + ManValue;
-                if (BestPlain > -Infinity)
-                    Best = BestPlain;
+                for (std::size_t i = 0; i < Moves.size() && BestPlain > -Infinity; ++i)
+                    Open[i] = !Gives[i] || Material[i] <= BestPlain;
             }
+            int Keep = -Infinity, Best = -Infinity;
             for (std::size_t i = 0; i < Moves.size(); ++i)
-                if (!Shot[i] && Scores[i] >= Best - Limits.Margin)
+                if (Open[i])
+                    Keep = std::max(Keep, Material[i]);
+            for (std::size_t i = 0; i < Moves.size(); ++i)
+                if (Open[i] && Material[i] == Keep)
+                    Best = std::max(Best, Scores[i]);
+            std::vector<std::size_t> Near;
+            for (std::size_t i = 0; i < Moves.size(); ++i)
+                if (Open[i] && Material[i] == Keep && Scores[i] >= Best - Limits.Margin)
                     Near.push_back(i);
             const std::size_t Pick = Near[Random() % Near.size()];
             Chosen = Moves[Pick];
@@ -412,7 +430,7 @@ TSearchLimits LimitsOf(TLevel Level) {
     using std::chrono::milliseconds;
     switch (Level) {
     case TLevel::Novice:
-        return {2, milliseconds{0}, milliseconds{1500}, 60, 16, 0};
+        return {2, milliseconds{0}, milliseconds{1500}, 150, 16, 97};
     case TLevel::Amateur:
         return {6, milliseconds{0}, milliseconds{1500}, 0, 18};
     case TLevel::Master:

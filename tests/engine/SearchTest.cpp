@@ -104,6 +104,17 @@ TEST_P(Shot, IsFoundByMasterForEitherColour) {
     EXPECT_EQ(Black.Turn, RotatedTurn(C.Shot));
 }
 
+// Novice overlooks its shots by a set chance each turn, and plays them when it does not.
+TEST_P(Shot, IsMissedByNoviceMostOfTheTime) {
+    const TShotCase& C = GetParam();
+    const TEnginePosition P = EngineAt(C.Pieces, ColorWhite);
+    int Played = 0;
+    for (std::uint64_t Dice = 1; Dice <= 100; ++Dice)
+        Played += ChooseTurn(P, TLevel::Novice, Dice, {}).Turn == C.Shot;
+    EXPECT_GT(Played, 0);
+    EXPECT_LT(Played, 25);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tactics, Shot,
     testing::Values(
@@ -122,6 +133,61 @@ INSTANTIATE_TEST_SUITE_P(
                   TTurn{{4, 3}, {{5, 4}}, false},
                   2}),
     CaseName);
+
+// Material for Color after Depth plies, the captures due then played out: the rules engine's
+// own account of what a turn costs.
+int MaterialAhead(TChessBoard& Board, std::int32_t Color, int Depth) {
+    if (Depth <= 0 && Board.GetCapturingDraughts(Color)->Empty()) {
+        int Score = 0;
+        for (std::int32_t Row = 1; Row <= 8; ++Row)
+            for (std::int32_t Col = 1; Col <= 8; ++Col)
+                if (const TDraught* D = Board.GetDraught(Col, Row))
+                    Score += (D->King() == DraughtKing ? 3 : 1) * (D->Color() == Color ? 1 : -1);
+        return Score;
+    }
+    int Best = -1000;
+    ForEachTurn(Board, Color, [&](const TTurn&) {
+        Best = std::max(Best, -MaterialAhead(Board, 1 - Color, Depth - 1));
+    });
+    return Best;
+}
+
+// Novice never gives a piece away to the answer it sees coming, a capture or a one-move shot,
+// when some turn keeps its material: in the games it plays against the greedy player. The loss
+// is the other side's next turn's, captures played out, and not won back by the turn after.
+TEST(NoviceLevel, NeverLosesAPieceToTheNextTurnWhenItNeedNot) {
+    const std::vector<TEnginePosition> Starts = Openings(3);
+    int Checked = 0;
+    for (std::size_t g = 0; g < (SanitizedBuild ? 2u : 8u); ++g) {
+        const TGameRecord R = PlayGame(Starts[g * 7 % Starts.size()], LimitsOf(TLevel::Novice),
+                                       GreedyLimits(), g + 1);
+        TEnginePosition P = Starts[g * 7 % Starts.size()];
+        for (const TTurn& Played : R.Turns) {
+            if (P.ToMove() == ColorWhite) {
+                TChessBoard Board;
+                P.ToBoard(Board);
+                const std::int32_t Us = P.ToMove();
+                int Keeps = -1000;
+                ForEachTurn(Board, Us, [&](const TTurn&) {
+                    Keeps = std::max(Keeps, -MaterialAhead(Board, 1 - Us, 1));
+                });
+                TChessBoard After;
+                P.ToBoard(After);
+                ASSERT_TRUE(PlayTurn(After, Played));
+                const int Chosen = std::max(-MaterialAhead(After, 1 - Us, 1),
+                                            -MaterialAhead(After, 1 - Us, 2));
+                const int Now = MaterialAhead(Board, Us, 0);
+                if (Keeps >= Now) {
+                    EXPECT_GE(Chosen, Now) << PositionOf(Board) << " played "
+                                           << testing::PrintToString(Played);
+                    ++Checked;
+                }
+            }
+            ASSERT_TRUE(P.Play(Played));
+        }
+    }
+    EXPECT_GT(Checked, 50);
+}
 
 // A search that ignores its stop or its clock must fail its test, not hang it until CTest's
 // timeout: the search runs on a thread of its own, and one still running after the bound is
