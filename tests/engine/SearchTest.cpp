@@ -110,7 +110,7 @@ TEST_P(Shot, IsMissedByNoviceMostOfTheTime) {
     const TEnginePosition P = EngineAt(C.Pieces, ColorWhite);
     int Played = 0;
     for (std::uint64_t Dice = 1; Dice <= 100; ++Dice)
-        Played += ChooseTurn(P, TLevel::Novice, Dice, {}).Turn == C.Shot;
+        Played += ChooseTurn(P, LimitsOf(TLevel::Novice), Dice, {}).Turn == C.Shot;
     EXPECT_GT(Played, 0);
     EXPECT_LT(Played, 25);
 }
@@ -174,12 +174,12 @@ TEST(NoviceLevel, NeverLosesAPieceToTheNextTurnWhenItNeedNot) {
                 TChessBoard After;
                 P.ToBoard(After);
                 ASSERT_TRUE(PlayTurn(After, Played));
-                const int Chosen = std::max(-MaterialAhead(After, 1 - Us, 1),
-                                            -MaterialAhead(After, 1 - Us, 2));
+                const int Chosen =
+                    std::max(-MaterialAhead(After, 1 - Us, 1), -MaterialAhead(After, 1 - Us, 2));
                 const int Now = MaterialAhead(Board, Us, 0);
                 if (Keeps >= Now) {
-                    EXPECT_GE(Chosen, Now) << PositionOf(Board) << " played "
-                                           << testing::PrintToString(Played);
+                    EXPECT_GE(Chosen, Now)
+                        << PositionOf(Board) << " played " << testing::PrintToString(Played);
                     ++Checked;
                 }
             }
@@ -260,7 +260,7 @@ TEST(SearchStop, TheClockEndsTheSearchWithALegalTurn) {
 
 TEST(Search, NoTurnWhereTheSideCannotMove) {
     const TSearchOutcome Outcome =
-        ChooseTurn(EngineAt(ParsePosition("w18 b56"), ColorWhite), TLevel::Master, 1, {});
+        ChooseTurn(EngineAt(ParsePosition("w18 b56"), ColorWhite), LimitsOf(TLevel::Master), 1, {});
     EXPECT_FALSE(Outcome.Turn.has_value());
 }
 
@@ -325,13 +325,13 @@ TEST(SearchRepeatability, SamePositionLevelAndDiceGiveTheSameTurn) {
     int Different = 0;
     for (const TEnginePosition& P : MiddleGames())
         for (TLevel Level : {TLevel::Novice, TLevel::Amateur}) {
-            const TSearchOutcome First = ChooseTurn(P, Level, 11, {});
-            const TSearchOutcome Again = ChooseTurn(P, Level, 11, {});
+            const TSearchOutcome First = ChooseTurn(P, LimitsOf(Level), 11, {});
+            const TSearchOutcome Again = ChooseTurn(P, LimitsOf(Level), 11, {});
             EXPECT_EQ(First.Turn, Again.Turn);
             EXPECT_EQ(First.Nodes, Again.Nodes);
             if (Level == TLevel::Novice)
                 for (std::uint64_t Dice = 12; Dice < 20; ++Dice)
-                    Different += ChooseTurn(P, Level, Dice, {}).Turn != First.Turn;
+                    Different += ChooseTurn(P, LimitsOf(Level), Dice, {}).Turn != First.Turn;
         }
     EXPECT_GT(Different, 0);
 }
