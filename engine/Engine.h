@@ -20,7 +20,8 @@ struct TSearchLimits {
     // No new iteration begins after Soft; the search breaks off at Hard. Zero: no limit.
     std::chrono::milliseconds Soft{0};
     std::chrono::milliseconds Hard{0};
-    // Chooses by chance among the turns that score at most this much below the best.
+    // Chooses by chance among the turns that keep the most material the search sees and score at
+    // most this much below the best of them.
     int Margin = 0;
     int TableBits = 18; // the transposition table holds 2^TableBits entries
     // The chance in a hundred, drawn each turn, that the level overlooks its shots: the quiet
