@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
     FromRecordedGames(GamesFile, Candidates);
     for (int s = 1; s <= SelfPlay; ++s)
         FromSelfPlay(static_cast<std::uint64_t>(s), Candidates);
-    std::fprintf(stderr, "%zu candidate positions\n", Candidates.size());
+    std::fprintf(stderr, "%d candidate positions\n", static_cast<int>(Candidates.size()));
 
     std::vector<std::optional<TProof>> Proofs(Candidates.size());
     std::atomic<std::size_t> Next{0};

@@ -128,8 +128,8 @@ TSolving Solve(const std::vector<TTactic>& Tactics, int Depth = 0) {
 TEST(Tactics, MasterAtTheProofDepthFindsTheProvedTurns) {
     const std::vector<TTactic> Tactics = ReadTactics();
     const TSolving S = Solve(Tactics);
-    std::printf("proof depth: %d of %zu solved, %llu nodes\n", S.Solved, Tactics.size(),
-                static_cast<unsigned long long>(S.Nodes));
+    std::printf("proof depth: %d of %d solved, %llu nodes\n", S.Solved,
+                static_cast<int>(Tactics.size()), static_cast<unsigned long long>(S.Nodes));
     EXPECT_GE(S.Solved, 430) << "missed:" << S.Missed;
     // The same work with the table's bounds mixed up or its entries lost comes to half as much
     // again: the search's speed at a fixed depth, in nodes, so that it holds on any machine.
@@ -141,8 +141,8 @@ TEST(Tactics, MasterAtTheProofDepthFindsTheProvedTurns) {
 TEST(Tactics, MasterAtThreePliesFindsTheShotsThatEndInCaptures) {
     const std::vector<TTactic> Tactics = ReadTactics();
     const TSolving S = Solve(Tactics, 3);
-    std::printf("three plies: %d of %zu solved, %llu nodes\n", S.Solved, Tactics.size(),
-                static_cast<unsigned long long>(S.Nodes));
+    std::printf("three plies: %d of %d solved, %llu nodes\n", S.Solved,
+                static_cast<int>(Tactics.size()), static_cast<unsigned long long>(S.Nodes));
     EXPECT_GE(S.Solved, 408) << "missed:" << S.Missed;
 }
 
