@@ -170,8 +170,8 @@ bool TEndgameTables::BuildMaterial(const TMaterial& M, std::stop_token& Stop) {
 
     TEngineMoves Moves;
     for (std::uint64_t i = 0; i < Size; ++i) {
-        if ((i & 0xFFF) == 0 && Stop.stop_requested())
-            return false; // a few thousand positions: well under a millisecond
+        if ((i & 0x3FF) == 0 && Stop.stop_requested())
+            return false; // a thousand positions: a fraction of a millisecond
         const TEnginePosition P = PositionAt(i);
         if (std::popcount(P.Pieces(ColorWhite)) + std::popcount(P.Pieces(ColorBlack)) != M.Pieces())
             continue; // two pieces on one cell
@@ -212,7 +212,7 @@ bool TEndgameTables::BuildMaterial(const TMaterial& M, std::stop_token& Stop) {
         if (Stop.stop_requested())
             return false;
         for (std::size_t b = 0; b < Buckets[Plies].size(); ++b) {
-            if ((b & 0xFFF) == 0 && Stop.stop_requested())
+            if ((b & 0x3FF) == 0 && Stop.stop_requested())
                 return false;
             const std::uint32_t i = Buckets[Plies][b];
             if (Flags[i] & Final)
