@@ -492,6 +492,10 @@ const TSearchLimits& TSearcher::Limits() const {
     return State->Limits;
 }
 
+bool TSearcher::EndgamesReady() const {
+    return State->EndgamesReady.load(std::memory_order_acquire);
+}
+
 TSearchOutcome TSearcher::Choose(const TEnginePosition& Position, std::uint64_t Dice,
                                  std::stop_token Stop, std::span<const TEnginePosition> History) {
     const TEndgameTables* Endgames =

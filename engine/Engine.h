@@ -66,6 +66,9 @@ public:
     TSearchOutcome Choose(const TEnginePosition& Position, std::uint64_t Dice, std::stop_token Stop,
                           std::span<const TEnginePosition> History = {});
     const TSearchLimits& Limits() const;
+    // Whether the searches now know the endgame tables' positions: for Master's own tables, once
+    // their build has finished.
+    bool EndgamesReady() const;
 
 private:
     struct TState;

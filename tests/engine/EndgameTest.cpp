@@ -260,4 +260,29 @@ TEST(EndgameMasterLong, WinsWonPositionsOfFourPiecesInTheTablesPlies) {
     ExpectWonWithinTheirPlies(Tables, 6);
 }
 
+// A game against Master builds its tables on a thread of their own; once they stand, its level's
+// own search, clock and all, plays the shortest win of the longest wins of four pieces. Some six
+// seconds of two cores: labelled long.
+TEST(EndgameMasterLong, BuildsItsOwnTablesAndPlaysTheShortestWin) {
+    TSearcher Searcher(TLevel::Master);
+    auto Tables = std::make_shared<TEndgameTables>();
+    ASSERT_TRUE(Tables->Build(4)); // beside the searcher's own build
+    for (int Waited = 0; !Searcher.EndgamesReady() && Waited < 1200; ++Waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(Searcher.EndgamesReady()) << "the tables were not built in 120 s";
+
+    int Played = 0;
+    for (const auto& [Start, Value] : WonPositions(*Tables, 2)) {
+        if (TMaterial::Of(Start).Pieces() < 4)
+            continue;
+        const TSearchOutcome Outcome = Searcher.Choose(Start, 1, {});
+        ASSERT_TRUE(Outcome.Turn.has_value());
+        TEnginePosition After = Start;
+        ASSERT_TRUE(After.Play(*Outcome.Turn));
+        EXPECT_EQ(Tables->Probe(After), (TTableValue{TTableValue::Loss, Value.Plies - 1}));
+        ++Played;
+    }
+    EXPECT_GE(Played, 25); // some for each material of four pieces
+}
+
 } // namespace
