@@ -1,4 +1,4 @@
-// prove_tactics [-j THREADS] [-g GAMES] [-n SELFPLAY] GAMES_FILE: finds the positions where one
+// prove_tactics [-j THREADS] [-n SELFPLAY] GAMES_FILE: finds the positions where one
 // turn wins material that the others do not, and proves each by an exhaustive minimax over the
 // rules engine's own turns, printing the tactics table the engine's tests read.
 //
@@ -24,8 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <random>
 #include <set>
 #include <string>

@@ -131,9 +131,9 @@ TEST(Tactics, MasterAtTheProofDepthFindsTheProvedTurns) {
     std::printf("proof depth: %d of %d solved, %llu nodes\n", S.Solved,
                 static_cast<int>(Tactics.size()), static_cast<unsigned long long>(S.Nodes));
     EXPECT_GE(S.Solved, 430) << "missed:" << S.Missed;
-    // The same work with the table's bounds mixed up or its entries lost comes to half as much
-    // again: the search's speed at a fixed depth, in nodes, so that it holds on any machine.
-    // Measured: 1,857,730.
+    // The same work with the table's lower and upper bounds swapped comes to 2,962,632 nodes, a
+    // search as sound in its choices but half as slow again: its speed at a fixed depth, counted
+    // in nodes so that it holds on any machine. Measured: 1,857,730.
     EXPECT_LE(S.Nodes, 2'300'000u);
 }
 
