@@ -11,10 +11,12 @@
 
 namespace {
 
-// What Orca reads when it shows: its name, after the word for a notification.
-class TNotificationAccessible : public QAccessibleInterface {
+// Where the announcements hang: Orca names the role of a notification before its words
+// («уведомление», a second each time), except for one that belongs to a status bar. It has no
+// object and shows nothing; the window does not count it among its children.
+class TAnnouncementsAccessible : public QAccessibleInterface {
 public:
-    TNotificationAccessible(QWidget* Window, const QString& Text) : FWindow(Window), Text(Text) {}
+    explicit TAnnouncementsAccessible(QWidget* Window) : FWindow(Window) {}
 
     bool isValid() const override { return FWindow; }
     QObject* object() const override { return nullptr; }
@@ -23,6 +25,29 @@ public:
     QAccessibleInterface* parent() const override {
         return FWindow ? QAccessible::queryAccessibleInterface(FWindow.data()) : nullptr;
     }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> FWindow;
+};
+
+// What Orca reads when it shows: its name.
+class TNotificationAccessible : public QAccessibleInterface {
+public:
+    TNotificationAccessible(QAccessible::Id Bar, const QString& Text) : Bar(Bar), Text(Text) {}
+
+    bool isValid() const override { return parent() && parent()->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::accessibleInterface(Bar); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -35,7 +60,7 @@ public:
     QAccessible::State state() const override { return {}; }
 
 private:
-    QPointer<QWidget> FWindow;
+    const QAccessible::Id Bar;
     const QString Text;
 };
 
@@ -55,11 +80,15 @@ public:
     ~TNotifications() {
         for (QAccessible::Id Id : Ids)
             QAccessible::deleteAccessibleInterface(Id);
+        if (Bar)
+            QAccessible::deleteAccessibleInterface(Bar);
     }
 
     void Show(QWidget* Window, const QString& Text) {
+        if (!Bar)
+            Bar = QAccessible::registerAccessibleInterface(new TAnnouncementsAccessible(Window));
         Ids.push_back(
-            QAccessible::registerAccessibleInterface(new TNotificationAccessible(Window, Text)));
+            QAccessible::registerAccessibleInterface(new TNotificationAccessible(Bar, Text)));
         if (Ids.size() > KeptNotifications) {
             QAccessible::deleteAccessibleInterface(Ids.front());
             Ids.pop_front();
@@ -70,11 +99,14 @@ public:
     }
 
 private:
+    QAccessible::Id Bar = 0;         // kept by Qt's registry, made with the first
     std::deque<QAccessible::Id> Ids; // kept by Qt's registry
 };
 
 TBoardAnnouncer::TBoardAnnouncer(TVisualChessBoard* View)
-    : QObject(View), FView(View), Notifications(std::make_unique<TNotifications>()) {}
+    : QObject(View), FView(View), Notifications(std::make_unique<TNotifications>()) {
+    connect(View, &TVisualChessBoard::OnEdge, this, [this] { Say(EdgeText()); });
+}
 
 TBoardAnnouncer::~TBoardAnnouncer() = default;
 
