@@ -32,8 +32,6 @@
 
 namespace {
 
-const QString GameOverText = QStringLiteral("Игра закончена");
-
 // The largest board drawn; a larger panel shows its own colour around it.
 constexpr int MaxBoardSide = 1200;
 
@@ -282,7 +280,6 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
         ReplacedNameField->setText(OpponentName);
     }
     TurnHere = {};
-    BoardFocusLent = false;
     LocalGame = !Opponent;
     ui->lbedWhiteName->setReadOnly(true);
     ui->lbedBlackName->setReadOnly(true);
@@ -295,6 +292,7 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
     VisualBoard->Refresh();
     Announcer->Reset();
     ui->pnChessBoard->setEnabled(true);
+    BoardTakesInput = true;
     Timer1->start();
     NextTurn();
     VisualBoard->ClearKeyCursor();
@@ -304,17 +302,19 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
         QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
 }
 
+// The board takes no more input, but stays there to be read by its keys until the next game;
+// the panel, disabled, would take it out of the Tab order.
 void TfmCheckers::miCancelGameClick() {
     const bool BoardHadFocus = VisualBoard->hasFocus();
     EndOpponent(-1);
     Timer1->stop();
-    ui->pnChessBoard->setEnabled(false);
+    BoardTakesInput = false;
     ui->lbedWhiteName->setReadOnly(false);
     ui->lbedBlackName->setReadOnly(false);
-    // A disabled board drops the focus; the names take it, before the box that returns to them.
+    // The names take the focus, before the box that returns to them.
     if (BoardHadFocus)
         ui->lbedBlackName->setFocus(Qt::OtherFocusReason);
-    MessageBox(GameOverText, GameOverText);
+    MessageBox(GameOverBoxText(), GameOverBoxText());
 }
 
 void TfmCheckers::NextTurn() {
@@ -325,14 +325,9 @@ void TfmCheckers::NextTurn() {
         LocalColor = 1 - Opponent->Color(); // the hand the opponent borrowed for its turn
     ui->stCurrentPlayer->setText(CurrentColor == ColorWhite ? QStringLiteral("Белые")
                                                             : QStringLiteral("Черные"));
-    // A board that had the focus when the opponent's turn disabled it gets it back for the
-    // player's next turn, so that a player at the keys goes on where he was.
-    const bool Ours = LocalColor == CurrentColor;
-    if (!Ours && VisualBoard->hasFocus())
-        BoardFocusLent = true;
-    ui->pnChessBoard->setEnabled(Ours);
-    if (Ours && std::exchange(BoardFocusLent, false))
-        VisualBoard->setFocus(Qt::OtherFocusReason);
+    // The board keeps the focus through the opponent's turn, so that a player at the keys reads
+    // on and hears the reply as it comes, and nothing is read again when his turn is back.
+    BoardTakesInput = LocalColor == CurrentColor;
     Announcer->Turn(*VisualBoard->Board, CurrentColor);
 }
 
@@ -374,16 +369,22 @@ std::optional<TBoardPos> TfmCheckers::CellAt(int X, int Y) const {
 
 // Every button acts alike, and no modifier counts.
 void TfmCheckers::BoardMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (!BoardTakesInput)
+        return;
     if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
         PressOnCell(Cell->Col, Cell->Row);
 }
 
 void TfmCheckers::BoardMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (!BoardTakesInput)
+        return;
     if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
         ReleaseOnCell(Cell->Col, Cell->Row);
 }
 
 void TfmCheckers::BoardMouseMove(Qt::KeyboardModifiers, int X, int Y) {
+    if (!BoardTakesInput)
+        return;
     if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
         CursorOverCell(Cell->Col, Cell->Row);
     else
@@ -438,9 +439,13 @@ void TfmCheckers::ReleaseOnCell(int Col, int Row) {
 // only while the board takes input, as the mouse's would. A key that moves nothing says what it
 // selected, or why it did nothing.
 void TfmCheckers::BoardCellKey(int Col, int Row) {
+    if (!BoardTakesInput) {
+        Announcer->Say(GameRunning() ? NotYourTurnText() : GameOverRefusalText());
+        return;
+    }
     const int Steps = Announcer->Steps();
     PressOnCell(Col, Row);
-    if (ui->pnChessBoard->isEnabled())
+    if (BoardTakesInput)
         ReleaseOnCell(Col, Row);
     if (Announcer->Steps() != Steps)
         return;
@@ -458,13 +463,11 @@ void TfmCheckers::BoardReadKey(TVisualChessBoard::TReadKey Key) {
     using enum TVisualChessBoard::TReadKey;
     switch (Key) {
     case LastTurn:
-        Announcer->Say(Announcer->LastTurn().isEmpty()
-                           ? QStringLiteral("ходов еще не было")
-                           : QStringLiteral("последний ход: ") + Announcer->LastTurn());
+        Announcer->Say(LastTurnText(Announcer->LastTurn()));
         break;
     case TurnAndTime:
-        Announcer->Say(TurnText(Board, CurrentColor) + QStringLiteral(", время игры ") +
-                       ui->stTimer->text());
+        Announcer->Say(GameRunning() ? TurnAndTimeText(Board, CurrentColor, ui->stTimer->text())
+                                     : GameOverRefusalText());
         break;
     case Position:
         Announcer->Say(PositionText(Board));
@@ -556,13 +559,9 @@ int TfmCheckers::CheckGameOver() {
         Outcome = CurrentColor == ColorWhite ? ColorBlack : ColorWhite;
     if (Outcome >= 0) {
         EndOpponent(Outcome);
-        const bool White = Outcome == ColorWhite;
-        const QString Text = White ? QStringLiteral("Победила команда \"Белых\"")
-                                   : QStringLiteral("Победила команда \"Черных\"");
-        Announcer->End(Text);
+        Announcer->End(EndAnnouncement(Outcome));
         miCancelGameClick();
-        MessageBox(Text,
-                   White ? QStringLiteral("Победили Белые!") : QStringLiteral("Победили Черные!"));
+        MessageBox(WinnerBoxText(Outcome), WinnerBoxCaption(Outcome));
     }
     return Outcome;
 }
@@ -587,8 +586,10 @@ void TfmCheckers::AskOpponent() {
         OpponentTurn)
         return;
     OpponentThinking = true;
-    // Over the whole window: a disabled board shows no cursor of its own.
+    // Over the whole window, as the board takes no input.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    if (qobject_cast<TComputerOpponent*>(Opponent))
+        Announcer->Say(ComputerThinksText());
     Opponent->YourTurn(*VisualBoard->Board);
 }
 
