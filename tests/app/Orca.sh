@@ -54,13 +54,19 @@ sys.exit(orca["main"]())' -u "$home/orca" --debug-file "$log" >/dev/null 2>&1 &
 
     # The server's keymap has no Cyrillic letters. xdotool would lend one of its free keys for
     # the moment of the press, and a busy program can read the press after the key has been
-    # given back: the keys stay the program's from its start instead.
-    read -r key_i key_pe < <(xmodmap -pke | awk 'NF == 3 { last = prev; prev = $2 } END { print last, prev }')
-    xmodmap -e "keycode $key_i = Cyrillic_i Cyrillic_I" -e "keycode $key_pe = Cyrillic_pe Cyrillic_PE"
+    # given back: the letters of the menus and dialogs stay the program's from its start
+    # instead, each on a free key.
+    local letters=(i pe ka es em er zhe o) free mapping=() i
+    read -r -a free < <(xmodmap -pke | awk 'NF == 3 { print $2 }' | tail -n "${#letters[@]}" | paste -s -d ' ')
+    [ "${#free[@]}" -eq "${#letters[@]}" ] || fail "the keymap has no ${#letters[@]} free keys"
+    for i in "${!letters[@]}"; do
+        mapping+=(-e "keycode ${free[$i]} = Cyrillic_${letters[$i]} Cyrillic_${letters[$i]^^}")
+    done
+    xmodmap "${mapping[@]}"
 }
 
 # said: every utterance so far, one a line
-said() { grep -a -F "SPEECH OUTPUT: '" "$log" 2>/dev/null | sed -e "s/.*SPEECH OUTPUT: '//" -e "s/' *{'established': [A-Za-z]*}\$//"; }
+said() { grep -a -F "SPEECH OUTPUT: '" "$log" 2>/dev/null | sed -e "s/.*SPEECH OUTPUT: '//" -e "s/' *\[\?{'established': [A-Za-z]*}\]\?\$//"; }
 # mark: the log so far; since: what has been spoken after the last mark, less the keys Orca
 # echoes (one word and a space)
 mark() { mark=$(said | wc -l); }
