@@ -3,13 +3,21 @@
 #include "BoardAccessible.h"
 #include "VChessBoard.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <deque>
 
 namespace {
 
@@ -105,6 +113,39 @@ private:
     }
 };
 
+// Qt 6.4 tells readers that a text field's caret moved, and its selection, before it tells them
+// that the field has the focus; Orca then takes the field for the one it was already at and
+// says nothing of it, the first time an empty field has the focus. What the field tells while
+// it takes the focus is held back: the focus, told after it, brings the reader to read it all.
+void DropCaretNews(QAccessibleEvent* Event) {
+    if (Event->type() == QAccessible::TextCaretMoved ||
+        Event->type() == QAccessible::TextSelectionChanged)
+        return;
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(Event);
+    QAccessible::installUpdateHandler(DropCaretNews);
+}
+
+class TFocusFirst : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() != QEvent::FocusIn || !QAccessible::isActive() ||
+            !qobject_cast<QLineEdit*>(Watched))
+            return false;
+        const QAccessible::UpdateHandler Before = QAccessible::installUpdateHandler(DropCaretNews);
+        if (Before) { // someone else's: theirs to have
+            QAccessible::installUpdateHandler(Before);
+            return false;
+        }
+        Watched->event(Event); // the field's own taking of the focus, held back
+        QAccessible::installUpdateHandler(nullptr);
+        return true;
+    }
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* Object) {
     if (auto* View = qobject_cast<TVisualChessBoard*>(Object))
         return new TBoardAccessible(View);
@@ -168,10 +209,122 @@ private:
     const QList<QRadioButton*> Group;
 };
 
+// Where the announcements hang: Orca names the role of a notification before its words
+// («уведомление», a second each time), except for one that belongs to a status bar. It has no
+// object and shows nothing; the window does not count it among its children.
+class TAnnouncementsAccessible : public QAccessibleInterface {
+public:
+    explicit TAnnouncementsAccessible(QWidget* Window) : FWindow(Window) {}
+
+    bool isValid() const override { return FWindow; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FWindow ? FWindow->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return FWindow ? QAccessible::queryAccessibleInterface(FWindow.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    QPointer<QWidget> FWindow;
+};
+
+// What Orca reads when it shows: its name.
+class TNotificationAccessible : public QAccessibleInterface {
+public:
+    TNotificationAccessible(QAccessible::Id Bar, const QString& Text) : Bar(Bar), Text(Text) {}
+
+    bool isValid() const override { return parent() && parent()->isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::accessibleInterface(Bar); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text Kind) const override {
+        return Kind == QAccessible::Name ? Text : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    const QAccessible::Id Bar;
+    const QString Text;
+};
+
+// Notifications kept for a reader that is still behind with its events.
+constexpr std::size_t KeptNotifications = 16;
+
+// Orca speaks a notification each time it is shown, reading its name when it comes to the
+// event: each announcement is a notification of its own, so that a reader that is behind still
+// reads each one's own words. The picture has nothing to show. One for each window, which
+// keeps it.
+class TAnnouncements : public QObject {
+public:
+    explicit TAnnouncements(QWidget* Window) : QObject(Window), Window(Window) {}
+    TAnnouncements(const TAnnouncements&) = delete;
+    TAnnouncements& operator=(const TAnnouncements&) = delete;
+    ~TAnnouncements() override {
+        for (QAccessible::Id Id : Ids)
+            QAccessible::deleteAccessibleInterface(Id);
+        if (Bar)
+            QAccessible::deleteAccessibleInterface(Bar);
+    }
+
+    void Show(const QString& Text) {
+        if (!Bar)
+            Bar = QAccessible::registerAccessibleInterface(new TAnnouncementsAccessible(Window));
+        Ids.push_back(
+            QAccessible::registerAccessibleInterface(new TNotificationAccessible(Bar, Text)));
+        if (Ids.size() > KeptNotifications) {
+            QAccessible::deleteAccessibleInterface(Ids.front());
+            Ids.pop_front();
+        }
+        QAccessibleEvent Shown(QAccessible::accessibleInterface(Ids.back()),
+                               QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&Shown);
+    }
+
+private:
+    QWidget* const Window;
+    QAccessible::Id Bar = 0;         // kept by Qt's registry, made with the first
+    std::deque<QAccessible::Id> Ids; // kept by Qt's registry
+};
+
+// The choice, said after the box's own name once it has the focus.
+class TComboFocus : public QObject {
+public:
+    explicit TComboFocus(QComboBox* Box) : QObject(Box), Box(Box) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::FocusIn && QAccessible::isActive())
+            QTimer::singleShot(0, this, [this] {
+                if (Box->hasFocus() && !Box->view()->isVisible())
+                    Announce(Box->window(), Box->currentText());
+            });
+        return false;
+    }
+
+private:
+    QComboBox* const Box;
+};
+
 } // namespace
 
 void InstallBoardAccessible() {
-    static const bool Installed = (QAccessible::installFactory(Factory), true);
+    static const bool Installed = (QAccessible::installFactory(Factory),
+                                   qApp->installEventFilter(new TFocusFirst(qApp)), true);
     (void)Installed;
 }
 
@@ -184,4 +337,24 @@ void MakeClockAccessible(QLabel* Clock) {
 void MakeRadioGroupAccessible(const QList<QRadioButton*>& Group) {
     if (!Group.isEmpty())
         new TRadioGroup(Group, Group.front());
+}
+
+void Announce(QWidget* Window, const QString& Text) {
+    if (!Window || !QAccessible::isActive())
+        return;
+    TAnnouncements* Shown = nullptr;
+    for (QObject* Child : Window->children())
+        if ((Shown = dynamic_cast<TAnnouncements*>(Child)))
+            break;
+    if (!Shown)
+        Shown = new TAnnouncements(Window);
+    Shown->Show(Text);
+}
+
+void MakeComboAccessible(QComboBox* Box) {
+    QObject::connect(Box, &QComboBox::currentIndexChanged, Box, [Box] {
+        if (Box->hasFocus() && !Box->view()->isVisible())
+            Announce(Box->window(), Box->currentText());
+    });
+    Box->installEventFilter(new TComboFocus(Box));
 }

@@ -4,11 +4,15 @@
 
 #include <QList>
 
+class QComboBox;
 class QLabel;
 class QRadioButton;
+class QString;
+class QWidget;
 
 // Lets every board view answer clients as a table of its cells, and every text field as one
-// whose whole text a reader reads; once is enough. A widget for which Qt has already made an
+// whose whole text a reader reads, told of first when it takes the focus; once is enough, with
+// the application made. A widget for which Qt has already made an
 // interface (it makes one when the widget is shown or a client asks) keeps that one, so this
 // comes before any window.
 void InstallBoardAccessible();
@@ -23,3 +27,11 @@ void MakeClockAccessible(QLabel* Clock);
 // arrow or by its Alt+letter is checked before it takes the focus, so that a reader that tells
 // the state on the focus hears it checked.
 void MakeRadioGroupAccessible(const QList<QRadioButton*>& Group);
+
+// Says Text to a screen reader once, as an announcement of Window's, while one listens.
+void Announce(QWidget* Window, const QString& Text);
+
+// A closed list box as a reader follows it: Qt 6.4 leaves the reader at the hidden list's item
+// when the box takes the focus, so that a choice changed by the arrows is never said; each such
+// change is said.
+void MakeComboAccessible(QComboBox* Box);

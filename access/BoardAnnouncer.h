@@ -48,11 +48,7 @@ private:
     bool Listening() const;
     void Flush();
 
-    // The last announcements shown, kept for a reader that is behind.
-    class TNotifications;
-
     TVisualChessBoard* const FView;
-    const std::unique_ptr<TNotifications> Notifications;
     QStringList FParts;
     QString FTurn;
     QString FLastTurn;

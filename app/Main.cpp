@@ -11,6 +11,7 @@
 #include "VChessBoard.h"
 #include "ui_Main.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
@@ -116,12 +117,21 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
 
     MakeClockAccessible(ui->stTimer);
 
-    MessageBox = [this](const QString& Text, const QString& Caption) {
-        QMessageBox::information(this, Caption, Text);
+    // A box asked for while a dialog of the window is open goes over the dialog, which has the
+    // focus back when the box closes.
+    const auto BoxParent = [this]() -> QWidget* {
+        QWidget* Modal = QApplication::activeModalWidget();
+        for (QWidget* Owner = Modal; Owner; Owner = Owner->parentWidget())
+            if (Owner == this)
+                return Modal;
+        return this;
     };
-    Question = [this](const QString& Text, const QString& Caption) {
+    MessageBox = [BoxParent](const QString& Text, const QString& Caption) {
+        QMessageBox::information(BoxParent(), Caption, Text);
+    };
+    Question = [BoxParent](const QString& Text, const QString& Caption) {
         QMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No,
-                        this);
+                        BoxParent());
         Box.setTextFormat(Qt::PlainText);
         Box.setDefaultButton(QMessageBox::Yes);
         return Box.exec() == QMessageBox::Yes;

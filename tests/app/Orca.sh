@@ -56,7 +56,7 @@ sys.exit(orca["main"]())' -u "$home/orca" --debug-file "$log" >/dev/null 2>&1 &
     # the moment of the press, and a busy program can read the press after the key has been
     # given back: the letters of the menus and dialogs stay the program's from its start
     # instead, each on a free key.
-    local letters=(i pe ka es em er zhe o) free mapping=() i
+    local letters=(i pe ka es em er zhe a) free mapping=() i
     read -r -a free < <(xmodmap -pke | awk 'NF == 3 { print $2 }' | tail -n "${#letters[@]}" | paste -s -d ' ')
     [ "${#free[@]}" -eq "${#letters[@]}" ] || fail "the keymap has no ${#letters[@]} free keys"
     for i in "${!letters[@]}"; do
