@@ -1103,7 +1103,7 @@ TEST_F(WithoutMouse, FocusFrameIsTheScreensAloneAndOnlyWithTheFocus) {
     }
 }
 
-// At the end the board, disabled, hands the focus to the names before the boxes come.
+// At the end the board, read-only, hands the focus to the names before the boxes come.
 TEST_F(WithoutMouse, EndOfGameHandsTheFocusToTheNames) {
     Start("w45 w12 b34");
     TabToBoard();
@@ -1166,6 +1166,60 @@ protected:
     std::vector<std::string> Told;
     std::vector<std::string> Said;
 };
+
+// After the end the board stays in the Tab order, to be read and not played: its reading keys
+// answer, Space says that the game is over, and neither a key nor the mouse moves a piece; the
+// next game starts with no last turn.
+TEST_F(Accessible, AfterTheEndTheBoardIsReadAndNotPlayed) {
+    Start("w45 w72 b34");
+    TabToBoard();
+    KeyOn(4, 5);
+    KeyOn(2, 3); // e5 takes black's last piece
+    Spoken();
+    const std::string Final = PositionOf(Board());
+    TabToBoard();
+    ASSERT_TRUE(View().hasFocus());
+    BoardKey(Qt::Key_L);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"последний ход: e5:g3, f4 побита"});
+    BoardKey(Qt::Key_T);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"игра окончена"});
+    KeyOn(7, 2);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"игра окончена"});
+    const QPoint At = CellCentre(View(), 7, 2);
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, At);
+    EXPECT_FALSE(Form.Selected);
+    EXPECT_EQ(View().MarkOn(8, 3), TVisualChessBoard::TMarkKind::None);
+    EXPECT_EQ(PositionOf(Board()), Final);
+    Form.miStartLocalGameClick();
+    Spoken();
+    BoardKey(Qt::Key_L);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"ходов еще не было"});
+}
+
+// The computer's turn is said once it begins, and the board keeps the focus through it.
+TEST_F(Accessible, ComputersTurnIsSaidAndTheBoardKeepsTheFocus) {
+    Form.AskComputerGame = [] {
+        return std::optional<TComputerGame>({ColorWhite, TLevel::Novice});
+    };
+    Form.miComputerGameClick();
+    TabToBoard();
+    KeyOn(6, 3);
+    Spoken();
+    KeyOn(5, 4);
+    EXPECT_FALSE(Form.BoardTakesInput);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form.BoardTakesInput; }, 20000));
+    const std::vector<std::string> Told = Spoken();
+    ASSERT_GE(Told.size(), 2u);
+    EXPECT_EQ(Told[0], "c3–d4. ходят черные");
+    EXPECT_EQ(Told[1].rfind("компьютер думает", 0), 0u) << Told[1];
+    EXPECT_EQ(std::count_if(Told.begin(), Told.end(),
+                            [](const std::string& T) {
+                                return T.find("компьютер думает") != std::string::npos;
+                            }),
+              1);
+    EXPECT_NE(Told.back().find("ходят белые"), std::string::npos) << Told.back();
+    EXPECT_TRUE(View().hasFocus());
+}
 
 // The board is a table named «Доска» of 8 × 8 cells, each named by the books' coordinate and
 // what stands there; its rows and columns are numbered as the name counts them (g3 is row 3 of

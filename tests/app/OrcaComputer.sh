@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the real program against «Мастер» by keys under Debian's own screen reader and checks
-# what Orca says, from its debug log: the dialog's level chosen by its letter is said checked;
+# what Orca says, from its debug log: the dialog's level chosen by its letter is said checked,
+# and the colour's buttons stepped by Down and Up;
 # the board keeps the focus through the computer's turn, which is said once («компьютер
 # думает»), and its reply is the first thing said after it, without the board's name, its size
 # or a row of cells read again; the reading keys answer while the computer thinks; the name
@@ -34,6 +35,18 @@ hear "Мастер"
 sleep 0.5
 never_said "not selected"
 never_said "не выбрано"
+# The colour's two buttons side by side: Down and Up step between them, each said checked.
+mark
+xdotool key shift+Tab
+hear "белыми (первый ход)"
+mark
+xdotool key Down
+hear "черными"
+never_said "not selected"
+mark
+xdotool key Up
+hear "белыми (первый ход)"
+never_said "not selected"
 shot dialog
 mark
 xdotool key Return
@@ -64,8 +77,9 @@ turn_and_reply() {
     never_said "table with"
     never_said "таблица"
     never_said "Доска"
-    # the focus stayed: no row of cells read
-    [ "$(words | grep -c -E '^[a-h][1-8], ')" -le 1 ] || fail "Orca read cells again: $(words | tr '\n' '|')"
+    # The focus stayed: no row of cells read again, only the cursor's cell as it was reached
+    # and as its piece moved.
+    [ "$(words | grep -c -E '^[a-h][1-8], ')" -le 2 ] || fail "Orca read cells again: $(words | tr '\n' '|')"
 }
 turn_and_reply 63-54
 shot first-reply
