@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -302,7 +303,7 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
     VisualBoard->Refresh();
     Announcer->Reset();
     ui->pnChessBoard->setEnabled(true);
-    BoardTakesInput = true;
+    SetBoardTakesInput(true);
     Timer1->start();
     NextTurn();
     VisualBoard->ClearKeyCursor();
@@ -318,7 +319,7 @@ void TfmCheckers::miCancelGameClick() {
     const bool BoardHadFocus = VisualBoard->hasFocus();
     EndOpponent(-1);
     Timer1->stop();
-    BoardTakesInput = false;
+    SetBoardTakesInput(false);
     ui->lbedWhiteName->setReadOnly(false);
     ui->lbedBlackName->setReadOnly(false);
     // The names take the focus, before the box that returns to them.
@@ -337,8 +338,26 @@ void TfmCheckers::NextTurn() {
                                                             : QStringLiteral("Черные"));
     // The board keeps the focus through the opponent's turn, so that a player at the keys reads
     // on and hears the reply as it comes, and nothing is read again when his turn is back.
-    BoardTakesInput = LocalColor == CurrentColor;
+    SetBoardTakesInput(LocalColor == CurrentColor);
     Announcer->Turn(*VisualBoard->Board, CurrentColor);
+}
+
+// A board that takes no input keeps the look of the disabled panel it once was, the panel's
+// frame and the board's colours drawn from the palette's disabled group, though the panel stays
+// enabled for the keys that read the board.
+void TfmCheckers::SetBoardTakesInput(bool Takes) {
+    BoardTakesInput = Takes;
+    if (Takes) {
+        ui->pnChessBoard->setPalette(QPalette());
+        return;
+    }
+    QPalette Look = ui->pnChessBoard->parentWidget()->palette();
+    for (int Role = 0; Role < QPalette::NColorRoles; ++Role)
+        if (Role != QPalette::NoRole)
+            for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive})
+                Look.setBrush(Group, QPalette::ColorRole(Role),
+                              Look.brush(QPalette::Disabled, QPalette::ColorRole(Role)));
+    ui->pnChessBoard->setPalette(Look);
 }
 
 bool TfmCheckers::IsOwnPiece(int Col, int Row) const {

@@ -126,6 +126,7 @@ private:
     // The playing cell under a point of the view, or none beyond the board.
     std::optional<TBoardPos> CellAt(int X, int Y) const;
     bool IsOwnPiece(int Col, int Row) const; // a piece the mouse may touch stands there
+    void SetBoardTakesInput(bool Takes);
     void FitSidePanel();
 
     // The opponent's side of the game flow.
