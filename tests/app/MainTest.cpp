@@ -1499,6 +1499,32 @@ TEST_F(Accessible, KeypadStepsTheCursorDiagonally) {
     BoardKey(Qt::Key_7); // the digit row's 7 is no step
     EXPECT_EQ(CursorAt(), "81");
 }
+
+// Q, E, Z and C, and the Russian letters on their keys, step as the keypad's 7, 9, 1 and 3, keys
+// that a screen reader leaves to the program; a step off the board stays and says so.
+TEST_F(Accessible, LettersStepTheCursorDiagonallyAndTheEdgeIsSaid) {
+    Start();
+    TabToBoard();
+    KeyOn(6, 3, Qt::Key_Shift);
+    const std::pair<int, const char*> Steps[] = {
+        {Qt::Key_E, "74"}, {u'У', "85"}, {Qt::Key_Q, "76"}, {u'Й', "67"},
+        {Qt::Key_Z, "56"}, {u'Я', "45"}, {Qt::Key_C, "54"}, {u'С', "63"}};
+    Spoken();
+    for (const auto& [K, At] : Steps) {
+        BoardKey(K);
+        EXPECT_EQ(CursorAt(), At) << K;
+    }
+    EXPECT_EQ(Spoken(), std::vector<std::string>{});
+    KeyOn(8, 1, Qt::Key_Shift);
+    Spoken();
+    for (const int K : {int(Qt::Key_Z), int(Qt::Key_C), int(Qt::Key_Down), int(Qt::Key_Right)}) {
+        BoardKey(K);
+        EXPECT_EQ(CursorAt(), "81") << K;
+        EXPECT_EQ(Spoken(), std::vector<std::string>{"край доски"}) << K;
+    }
+    BoardKey(Qt::Key_Q, Qt::ShiftModifier); // no step with Shift
+    EXPECT_EQ(CursorAt(), "81");
+}
 // The turn box and the clock are labelled by the texts before them; the clock's name is its
 // time, and it has a name of its own that keeps QLabel from telling of every tick.
 TEST_F(Accessible, TurnAndClockAreLabelled) {
