@@ -347,6 +347,8 @@ void TfmCheckers::NextTurn() {
 // enabled for the keys that read the board.
 void TfmCheckers::SetBoardTakesInput(bool Takes) {
     BoardTakesInput = Takes;
+    if (std::exchange(PanelLooksDisabled, !Takes) == !Takes)
+        return;
     if (Takes) {
         ui->pnChessBoard->setPalette(QPalette());
         return;

@@ -127,6 +127,7 @@ private:
     std::optional<TBoardPos> CellAt(int X, int Y) const;
     bool IsOwnPiece(int Col, int Row) const; // a piece the mouse may touch stands there
     void SetBoardTakesInput(bool Takes);
+    bool PanelLooksDisabled = false; // its palette is the disabled group's
     void FitSidePanel();
 
     // The opponent's side of the game flow.
