@@ -297,6 +297,11 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
 }
 
 void TfmCheckers::miCancelGameClick() {
+    StopGame();
+    MessageBox(GameOverText, GameOverText);
+}
+
+void TfmCheckers::StopGame() {
     const bool BoardHadFocus = VisualBoard->hasFocus();
     EndOpponent(-1);
     Timer1->stop();
@@ -306,7 +311,6 @@ void TfmCheckers::miCancelGameClick() {
     // A disabled board drops the focus; the names take it, before the box that returns to them.
     if (BoardHadFocus)
         lbedBlackName->setFocus(Qt::OtherFocusReason);
-    MessageBox(GameOverText, GameOverText);
 }
 
 void TfmCheckers::NextTurn() {
@@ -623,11 +627,12 @@ void TfmCheckers::PlayOpponentStep() {
     VisualBoard->setCursor(Qt::ArrowCursor); // not the hand the opponent's move left
 }
 
+// One box says that the game is over and why.
 void TfmCheckers::OpponentFailed(const QString& Text) {
     if (!Opponent || (sender() && sender() != Opponent) || !GameRunning())
         return;
-    miCancelGameClick();
-    MessageBox(Text, windowTitle());
+    StopGame();
+    MessageBox(GameOverText + QStringLiteral(". ") + Text, GameOverText);
 }
 
 void TfmCheckers::EndOpponent(std::int32_t Winner) {

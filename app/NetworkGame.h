@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Dxp.h"
+#include "Session.h"
 // Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
 // includes it writes, so a build would depend on the order of the two.
 #ifndef Q_MOC_RUN
@@ -11,12 +12,14 @@
 
 #include <QDialog>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdint>
 
 class QTcpServer;
+class TDxpConnection;
 class TDxpLink;
 class TfmCheckers;
 
@@ -41,9 +44,8 @@ public:
 
 private:
     void PeerConnected();
-    void Received(const std::string& Text);
+    void Take(TDxpLink* Link, Dxp::TRole Role); // the connection from here on
     void AnswerGameReq(const Dxp::TGameReq& Req);
-    void Begin(std::int32_t HereColor, const std::string& Peer);
     void GiveUp(const QString& Text); // no game: stops everything and shows why
     void Stop();
     void SetBusy(bool Busy);
@@ -52,7 +54,8 @@ private:
 
     TfmCheckers* Form;
     QTcpServer* Server = nullptr;
-    TDxpLink* Link = nullptr;
+    TDxpLink* Link = nullptr;            // until the connection takes it
+    QPointer<TDxpConnection> Connection; // until the game begins
     bool Initiator = false;
     QString Host; // connected to, when Initiator
     quint16 Port = 0;

@@ -3,6 +3,7 @@
 // the connection closed and the board as it was before the message.
 #include "Main.h"
 #include "NetworkGame.h"
+#include "NetworkOpponent.h"
 #include "Notation.h"
 #include "QtTestSupport.h"
 #include "Turns.h"
@@ -41,7 +42,7 @@ struct TWindow {
         };
         Form.Question = [this](const QString& Text, const QString&) {
             Questions.push_back(Text);
-            return Answer;
+            return Text == AnotherGame ? PlayAgain : Answer;
         };
         Form.JumpPause = 1ms;
         Form.lbedWhiteName->setText(QString::fromUtf8(WhiteName));
@@ -85,6 +86,8 @@ struct TWindow {
     std::vector<TBox> Boxes;
     std::vector<QString> Questions;
     bool Answer = true;
+    bool PlayAgain = false; // the answer to «Сыграть ещё?»
+    static inline const QString AnotherGame = QStringLiteral("Сыграть ещё?");
 };
 
 // ---- A recorded game between two windows ----
@@ -152,9 +155,46 @@ std::vector<TTurn> WholeGame(const std::string& Id, bool LastOnOffer) {
 }
 
 // A recorded game, then the first turn on offer until one side cannot move, played by the mouse
-// at the window of the side to move; the other window shows every turn as it was played.
-TEST(NetworkGame, TwoWindowsPlayARecordedGameToItsEnd) {
+// at the window of the side to move; the other window shows every turn as it was played. The
+// colour that has won.
+std::int32_t PlayRecordedGame(TWindow& White, TWindow& Black) {
+    const std::vector<TTurn> Game = WholeGame("A06", false);
+    EXPECT_GT(Game.size(), 57u);
+    TChessBoard Board;
+    Board.NewGame();
+    std::int32_t Color = ColorWhite;
+    for (std::size_t Ply = 0; Ply < Game.size(); ++Ply) {
+        SCOPED_TRACE("ply " + std::to_string(Ply + 1));
+        const TTurn& Turn = Game[Ply];
+        TWindow& Mover = Color == ColorWhite ? White : Black;
+        TWindow& Other = Color == ColorWhite ? Black : White;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Mover.Form.pnChessBoard->isEnabled(); }, 5000));
+        Mover.Play(Turn);
+        PlayTurn(Board, Turn);
+        Color = 1 - Color;
+        const std::string Want = PositionOf(Board);
+        EXPECT_EQ(Mover.Position(), Want);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Other.Position() == Want; }, 5000))
+            << Other.Position();
+    }
+    return 1 - Color;
+}
+
+struct TAgain {
+    const char* Name;
+    bool White, Black; // each window's answer to «Сыграть ещё?»
+};
+
+class NetworkGameAgain : public testing::TestWithParam<TAgain> {};
+
+// After a game ended by the rules both players are asked whether to play another; when both say
+// yes, it begins on the same connection with the colours swapped; else it closes, and a player
+// who said yes is told that the other will not.
+TEST_P(NetworkGameAgain, FollowsARecordedGameOnTheSameConnectionWhenBothSayYes) {
+    const TAgain& A = GetParam();
     TWindow White("Анна", "-"), Black("-", "Борис");
+    White.PlayAgain = A.White;
+    Black.PlayAgain = A.Black;
     Black.Connect(White.Wait(), ColorBlack);
     ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
     EXPECT_EQ(White.Questions,
@@ -164,35 +204,65 @@ TEST(NetworkGame, TwoWindowsPlayARecordedGameToItsEnd) {
     EXPECT_TRUE(White.Form.lbedBlackName->isReadOnly());
     EXPECT_EQ(White.Form.findChild<TfmNetworkGame*>(), nullptr);
 
-    const std::vector<TTurn> Game = WholeGame("A06", false);
-    ASSERT_GT(Game.size(), 57u);
-    TChessBoard Board;
-    Board.NewGame();
-    std::int32_t Color = ColorWhite;
-    for (std::size_t Ply = 0; Ply < Game.size(); ++Ply) {
-        SCOPED_TRACE("ply " + std::to_string(Ply + 1));
-        const TTurn& Turn = Game[Ply];
-        TWindow& Mover = Color == ColorWhite ? White : Black;
-        TWindow& Other = Color == ColorWhite ? Black : White;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Mover.Form.pnChessBoard->isEnabled(); }, 5000));
-        Mover.Play(Turn);
-        PlayTurn(Board, Turn);
-        Color = 1 - Color;
-        const std::string Want = PositionOf(Board);
-        EXPECT_EQ(Mover.Position(), Want);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Other.Position() == Want; }, 5000))
-            << Other.Position();
-    }
-    QTest::qWait(100); // the last GAMEEND crosses
-    const std::int32_t Winner = 1 - Color;
+    const std::int32_t Winner = PlayRecordedGame(White, Black);
+    ASSERT_FALSE(testing::Test::HasFailure());
     const std::vector<TBox> Won{{GameOverText, GameOverText},
                                 {WinnerText[Winner], WinnerCaption[Winner]}};
-    EXPECT_EQ(White.Boxes, Won);
-    EXPECT_EQ(Black.Boxes, Won);
-    EXPECT_FALSE(White.Running());
-    EXPECT_FALSE(Black.Running());
-    EXPECT_EQ(White.Position(), Black.Position());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return White.Questions.size() == 2 && Black.Questions.size() == 1; }, 5000));
+    EXPECT_EQ(White.Questions.back(), TWindow::AnotherGame);
+    EXPECT_EQ(Black.Questions.back(), TWindow::AnotherGame);
+    const auto FirstTwo = [](const std::vector<TBox>& Boxes) {
+        return std::vector<TBox>(Boxes.begin(),
+                                 Boxes.begin() + std::min<std::size_t>(2, Boxes.size()));
+    };
+    EXPECT_EQ(FirstTwo(White.Boxes), Won);
+    EXPECT_EQ(FirstTwo(Black.Boxes), Won);
+    if (!A.White || !A.Black) {
+        const std::vector<TBox> NotAgain{{"Соперник не хочет играть ещё", "Сетевая игра"}};
+        QTest::qWait(200);
+        EXPECT_EQ(White.Boxes.size(), Won.size() + A.White);
+        EXPECT_EQ(Black.Boxes.size(), Won.size() + A.Black);
+        if (A.White) {
+            EXPECT_EQ(White.Boxes.back(), NotAgain.back());
+        }
+        if (A.Black) {
+            EXPECT_EQ(Black.Boxes.back(), NotAgain.back());
+        }
+        EXPECT_FALSE(White.Running());
+        EXPECT_FALSE(Black.Running());
+        EXPECT_EQ(White.Position(), Black.Position());
+        return;
+    }
+    // The window that played black plays white now, and moves first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
+    EXPECT_EQ(Black.Form.lbedBlackName->text(), QString("Anna"));
+    EXPECT_EQ(White.Form.lbedWhiteName->text(), QString("Boris"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Black.Form.pnChessBoard->isEnabled(); }, 5000));
+    EXPECT_FALSE(White.Form.pnChessBoard->isEnabled());
+    Black.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return White.Position() == Black.Position() && White.Form.pnChessBoard->isEnabled();
+        },
+        5000));
+    // Broken off at one: one box at the other says so, and nobody is asked again.
+    White.Form.miCancelGameClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Black.Running(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(White.Boxes.back(), (TBox{GameOverText, GameOverText}));
+    EXPECT_EQ(Black.Boxes.back(),
+              (TBox{QString(GameOverText) + ". Соперник прервал игру", GameOverText}));
+    EXPECT_EQ(White.Questions.size(), 2u);
+    EXPECT_EQ(Black.Questions.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, NetworkGameAgain,
+                         testing::Values(TAgain{"BothYes", true, true},
+                                         TAgain{"WaitingSaysNo", false, true},
+                                         TAgain{"ConnectingSaysNo", true, false},
+                                         TAgain{"BothNo", false, false}),
+                         CaseName);
 
 // ---- A peer written from the protocol's text ----
 
@@ -280,13 +350,28 @@ TEST_F(ScriptedPeer, PlaysMovesBothWaysAndIgnoresChat) {
     EXPECT_EQ(Here.Form.lbedBlackName->text(), QString("Bot"));
     Here.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
     EXPECT_EQ(Next(), "M0000221800");
-    Send(Wire({"Chello", "B001W", "M0000091400"})); // b6-c5
-    EXPECT_EQ(Next(), "K1");
+    Send(Wire({"Chello", "B009W", "M0000091400"})); // b6-c5
+    EXPECT_EQ(Next(), "K2");                        // no such position to go back to
     ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.pnChessBoard->isEnabled(); }, 5000));
     EXPECT_EQ(Here.Form.VisualBoard->Board->GetDraught(6, 5)->Color(), ColorBlack);
     Here.Play({{5, 4}, {{7, 6}}, true}); // d4:b6 over c5
     EXPECT_EQ(Next(), "M0000180901"
                       "14");
+    // Broken off here: the GAMEEND says no more games, and the peer's answer closes the
+    // connection.
+    Here.Form.miCancelGameClick();
+    EXPECT_EQ(Next(), "E01");
+    QTest::qWait(50);
+    EXPECT_EQ(Peer->state(), QAbstractSocket::ConnectedState);
+    Send(Wire({"E00"}));
+    EXPECT_TRUE(PeerClosed());
+    EXPECT_EQ(Here.Boxes, std::vector<TBox>{Over});
+}
+
+// A peer that does not answer the GAMEEND is let go after a while.
+TEST_F(ScriptedPeer, BrokenOffWithAPeerThatDoesNotAnswer) {
+    Accept();
+    Here.Form.findChild<TDxpConnection*>()->EndTimeout = 100ms;
     Here.Form.miCancelGameClick();
     EXPECT_EQ(Next(), "E01");
     EXPECT_TRUE(PeerClosed());
@@ -317,7 +402,10 @@ TEST_P(PeerFault, EndsTheGameWithItsBoxAndLeavesTheBoardAsItWas) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Here.Running(); }, 5000));
     QTest::qWait(20);
     EXPECT_EQ(Here.Position(), Before);
-    EXPECT_EQ(Here.Boxes, (std::vector<TBox>{Over, {QString::fromUtf8(F.Box), "Шашки"}}));
+    // One box says that the game is over and why.
+    EXPECT_EQ(Here.Boxes,
+              (std::vector<TBox>{
+                  {QString(GameOverText) + ". " + QString::fromUtf8(F.Box), GameOverText}}));
     EXPECT_FALSE(Here.Form.lbedBlackName->isReadOnly());
     if (!F.Bytes.empty()) {
         EXPECT_TRUE(PeerClosed());
