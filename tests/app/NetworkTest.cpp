@@ -320,10 +320,10 @@ protected:
         Peer->write(Bytes.data(), static_cast<qint64>(Bytes.size()));
         Peer->flush();
     }
-    void Accept() {
+    void Accept(std::string_view PeerName = "Bot") {
         ASSERT_EQ(Next(), HereColor == ColorWhite ? Cat({"R01", Name("Anna"), "Z000000A"})
                                                   : Cat({"R01", Name("-"), "W000000A"}));
-        Send(Wire({Cat({"A", Name("Bot"), "0"})}));
+        Send(Wire({Cat({"A", Name(PeerName), "0"})}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Running(); }, 5000));
     }
     bool PeerClosed() {
@@ -515,6 +515,73 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
     EXPECT_EQ(Here.Boxes,
               (std::vector<TBox>{Over, {WinnerText[ColorWhite], WinnerCaption[ColorWhite]}}));
     EXPECT_FALSE(Here.Running());
+}
+
+// The form's take-back goes out as BACKREQ and the peer's BACKACC comes back as its answer; the
+// peer's BACKREQ reaches the form, and the player's answer goes out as BACKACC. A position the
+// game has not passed through is refused without asking anyone.
+TEST_F(ScriptedPeer, TakesBackBothWays) {
+    Accept();
+    auto* Opponent = Here.Form.findChild<TNetworkOpponent*>();
+    ASSERT_NE(Opponent, nullptr);
+    std::vector<bool> Answers;
+    std::vector<std::pair<int, std::int32_t>> Asked;
+    QObject::connect(Opponent, &TOpponent::TakeBackAnswered,
+                     [&](bool Accepted) { Answers.push_back(Accepted); });
+    QObject::connect(Opponent, &TOpponent::TakeBackAsked, [&](int Move, std::int32_t Color) {
+        Asked.push_back({Move, Color});
+    });
+    Here.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
+    ASSERT_EQ(Next(), "M0000221800");
+
+    Opponent->AskTakeBack(1, ColorWhite);
+    EXPECT_EQ(Next(), "B001W");
+    Send(Wire({"K2"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Answers.size() == 1; }, 5000));
+    EXPECT_FALSE(Answers[0]);
+    Opponent->AskTakeBack(2, ColorWhite); // not played yet
+    EXPECT_EQ(Answers, (std::vector<bool>{false, false}));
+
+    Send(Wire({"B001W"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Asked.size() == 1; }, 5000));
+    EXPECT_EQ(Asked[0], (std::pair<int, std::int32_t>{1, ColorWhite}));
+    Opponent->AnswerTakeBack(false);
+    EXPECT_EQ(Next(), "K2");
+    Send(Wire({"B003Z"}));
+    EXPECT_EQ(Next(), "K2");
+    EXPECT_EQ(Asked.size(), 1u);
+
+    Send(Wire({"B001W"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Asked.size() == 2; }, 5000));
+    Opponent->AnswerTakeBack(true);
+    EXPECT_EQ(Next(), "K0");
+    Opponent->AskTakeBack(1, ColorWhite); // back at the start: nothing lies behind it
+    EXPECT_EQ(Answers, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(Here.Running());
+}
+
+// A name is shown text: what cannot be shown is '?', and the game goes on.
+TEST_F(ScriptedPeer, PeerNamedInUtf8IsShownWithQuestionMarks) {
+    Accept("\xd0\x9f\xd1\x91\xd1\x82\xd1\x80"); // Пётр
+    EXPECT_EQ(Here.Form.lbedBlackName->text(), QString("????"));
+    Here.Play({{6, 3}, {{5, 4}}, false});
+    EXPECT_EQ(Next(), "M0000221800");
+}
+
+TEST(NetworkGame, PeerNamedInLatin1IsShownWithQuestionMarks) {
+    TWindow Here("-", "Борис");
+    const quint16 Port = Here.Wait();
+    QTcpSocket Peer;
+    Peer.connectToHost(QHostAddress::LocalHost, Port);
+    ASSERT_TRUE(Peer.waitForConnected(5000));
+    const std::string Req = Wire({Cat({"R01", Name("P\xebtr"), "Z000000A"})});
+    Peer.write(Req.data(), static_cast<qint64>(Req.size()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Running(); }, 5000));
+    EXPECT_EQ(Here.Questions,
+              std::vector<QString>{"P?tr предлагает партию; вы играете черными. Принять?"});
+    EXPECT_EQ(Here.Form.lbedWhiteName->text(), QString("P?tr"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Peer.bytesAvailable() >= 35; }, 5000));
+    EXPECT_EQ(Peer.readAll().toStdString(), Wire({Cat({"A", Name("Boris"), "0"})}));
 }
 
 TEST_F(ScriptedPeer, NoAnswerToTheGameRequestGivesABoxAndNoGame) {
