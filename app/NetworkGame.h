@@ -4,11 +4,6 @@
 
 #include "Dxp.h"
 #include "Session.h"
-// Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
-// includes it writes, so a build would depend on the order of the two.
-#ifndef Q_MOC_RUN
-#include "ui_NetworkGame.h"
-#endif
 
 #include <QDialog>
 #include <QHostAddress>
@@ -17,15 +12,19 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 class QTcpServer;
 class TDxpConnection;
 class TDxpLink;
 class TfmCheckers;
+namespace Ui {
+class TfmNetworkGame;
+}
 
 // The layout's controls (sePort, btWait, edHost, cbColor: the colour played here...) are its
-// members.
-class TfmNetworkGame : public QDialog, public Ui::TfmNetworkGame {
+// children under their layout names.
+class TfmNetworkGame : public QDialog {
     Q_OBJECT
 
 public:
@@ -43,6 +42,8 @@ public:
     void btCancelClick();
 
 private:
+    std::unique_ptr<Ui::TfmNetworkGame> ui;
+
     void PeerConnected();
     void Take(TDxpLink* Link, Dxp::TRole Role); // the connection from here on
     void AnswerGameReq(const Dxp::TGameReq& Req);

@@ -45,30 +45,30 @@ struct TWindow {
             return Text == AnotherGame ? PlayAgain : Answer;
         };
         Form.JumpPause = 1ms;
-        Form.lbedWhiteName->setText(QString::fromUtf8(WhiteName));
-        Form.lbedBlackName->setText(QString::fromUtf8(BlackName));
+        Control<QLineEdit>(Form, "lbedWhiteName")->setText(QString::fromUtf8(WhiteName));
+        Control<QLineEdit>(Form, "lbedBlackName")->setText(QString::fromUtf8(BlackName));
         Form.show();
     }
 
     TfmNetworkGame* Dialog() {
         if (!Form.findChild<TfmNetworkGame*>())
-            Form.miNetworkGame->trigger();
+            Control<QAction>(Form, "miNetworkGame")->trigger();
         return Form.findChild<TfmNetworkGame*>();
     }
     // Waits on any free loopback port and says which.
     quint16 Wait() {
         TfmNetworkGame* D = Dialog();
         D->ListenAddress = QHostAddress::LocalHost;
-        D->sePort->setValue(0);
-        D->btWait->click();
+        Control<QSpinBox>(D, "sePort")->setValue(0);
+        Control<QPushButton>(D, "btWait")->click();
         return D->ListeningPort();
     }
     void Connect(quint16 Port, std::int32_t Color) {
         TfmNetworkGame* D = Dialog();
-        D->edHost->setText(QStringLiteral("127.0.0.1"));
-        D->seConnectPort->setValue(Port);
-        D->cbColor->setCurrentIndex(Color == ColorWhite ? 0 : 1);
-        D->btConnect->click();
+        Control<QLineEdit>(D, "edHost")->setText(QStringLiteral("127.0.0.1"));
+        Control<QSpinBox>(D, "seConnectPort")->setValue(Port);
+        Control<QComboBox>(D, "cbColor")->setCurrentIndex(Color == ColorWhite ? 0 : 1);
+        Control<QPushButton>(D, "btConnect")->click();
     }
     bool Running() const { return Form.Timer1->isActive(); }
     std::string Position() { return PositionOf(*Form.VisualBoard->Board); }
@@ -168,7 +168,8 @@ std::int32_t PlayRecordedGame(TWindow& White, TWindow& Black) {
         const TTurn& Turn = Game[Ply];
         TWindow& Mover = Color == ColorWhite ? White : Black;
         TWindow& Other = Color == ColorWhite ? Black : White;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Mover.Form.pnChessBoard->isEnabled(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Control<QFrame>(Mover.Form, "pnChessBoard")->isEnabled(); }, 5000));
         Mover.Play(Turn);
         PlayTurn(Board, Turn);
         Color = 1 - Color;
@@ -199,9 +200,9 @@ TEST_P(NetworkGameAgain, FollowsARecordedGameOnTheSameConnectionWhenBothSayYes) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
     EXPECT_EQ(White.Questions,
               std::vector<QString>{"Boris предлагает партию; вы играете белыми. Принять?"});
-    EXPECT_EQ(White.Form.lbedBlackName->text(), QString("Boris"));
-    EXPECT_EQ(Black.Form.lbedWhiteName->text(), QString("Anna"));
-    EXPECT_TRUE(White.Form.lbedBlackName->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(White.Form, "lbedBlackName")->text(), QString("Boris"));
+    EXPECT_EQ(Control<QLineEdit>(Black.Form, "lbedWhiteName")->text(), QString("Anna"));
+    EXPECT_TRUE(Control<QLineEdit>(White.Form, "lbedBlackName")->isReadOnly());
     EXPECT_EQ(White.Form.findChild<TfmNetworkGame*>(), nullptr);
 
     const std::int32_t Winner = PlayRecordedGame(White, Black);
@@ -236,14 +237,16 @@ TEST_P(NetworkGameAgain, FollowsARecordedGameOnTheSameConnectionWhenBothSayYes) 
     }
     // The window that played black plays white now, and moves first.
     ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
-    EXPECT_EQ(Black.Form.lbedBlackName->text(), QString("Anna"));
-    EXPECT_EQ(White.Form.lbedWhiteName->text(), QString("Boris"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Black.Form.pnChessBoard->isEnabled(); }, 5000));
-    EXPECT_FALSE(White.Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(Black.Form, "lbedBlackName")->text(), QString("Anna"));
+    EXPECT_EQ(Control<QLineEdit>(White.Form, "lbedWhiteName")->text(), QString("Boris"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Control<QFrame>(Black.Form, "pnChessBoard")->isEnabled(); }, 5000));
+    EXPECT_FALSE(Control<QFrame>(White.Form, "pnChessBoard")->isEnabled());
     Black.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return White.Position() == Black.Position() && White.Form.pnChessBoard->isEnabled();
+            return White.Position() == Black.Position() &&
+                   Control<QFrame>(White.Form, "pnChessBoard")->isEnabled();
         },
         5000));
     // Broken off at one: one box at the other says so, and nobody is asked again.
@@ -347,12 +350,13 @@ const TBox Over{GameOverText, GameOverText};
 
 TEST_F(ScriptedPeer, PlaysMovesBothWaysAndIgnoresChat) {
     Accept();
-    EXPECT_EQ(Here.Form.lbedBlackName->text(), QString("Bot"));
+    EXPECT_EQ(Control<QLineEdit>(Here.Form, "lbedBlackName")->text(), QString("Bot"));
     Here.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
     EXPECT_EQ(Next(), "M0000221800");
     Send(Wire({"Chello", "B009W", "M0000091400"})); // b6-c5
     EXPECT_EQ(Next(), "K2");                        // no such position to go back to
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.pnChessBoard->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
     EXPECT_EQ(Here.Form.VisualBoard->Board->GetDraught(6, 5)->Color(), ColorBlack);
     Here.Play({{5, 4}, {{7, 6}}, true}); // d4:b6 over c5
     EXPECT_EQ(Next(), "M0000180901"
@@ -406,7 +410,7 @@ TEST_P(PeerFault, EndsTheGameWithItsBoxAndLeavesTheBoardAsItWas) {
     EXPECT_EQ(Here.Boxes,
               (std::vector<TBox>{
                   {QString(GameOverText) + ". " + QString::fromUtf8(F.Box), GameOverText}}));
-    EXPECT_FALSE(Here.Form.lbedBlackName->isReadOnly());
+    EXPECT_FALSE(Control<QLineEdit>(Here.Form, "lbedBlackName")->isReadOnly());
     if (!F.Bytes.empty()) {
         EXPECT_TRUE(PeerClosed());
     }
@@ -478,7 +482,7 @@ protected:
 // a double capture of the peer's: every MOVE of the window is the one the protocol's text gives
 // for its turn, and the peer's GAMEEND and close, sent at once after its last MOVE, come while
 // the window still shows that capture jump by jump; they end nothing, and the game ends with
-// the designed boxes alone.
+// the boxes of any game's end alone.
 TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForTheEnd) {
     Accept();
     const std::vector<TTurn> Game = WholeGame("A20", true);
@@ -501,7 +505,8 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
             if (Last)
                 Peer->disconnectFromHost();
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.pnChessBoard->isEnabled(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
             Here.Play(Turn);
             ASSERT_EQ(Next(), Move);
         }
@@ -563,7 +568,7 @@ TEST_F(ScriptedPeer, TakesBackBothWays) {
 // A name is shown text: what cannot be shown is '?', and the game goes on.
 TEST_F(ScriptedPeer, PeerNamedInUtf8IsShownWithQuestionMarks) {
     Accept("\xd0\x9f\xd1\x91\xd1\x82\xd1\x80"); // Пётр
-    EXPECT_EQ(Here.Form.lbedBlackName->text(), QString("????"));
+    EXPECT_EQ(Control<QLineEdit>(Here.Form, "lbedBlackName")->text(), QString("????"));
     Here.Play({{6, 3}, {{5, 4}}, false});
     EXPECT_EQ(Next(), "M0000221800");
 }
@@ -579,14 +584,14 @@ TEST(NetworkGame, PeerNamedInLatin1IsShownWithQuestionMarks) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Running(); }, 5000));
     EXPECT_EQ(Here.Questions,
               std::vector<QString>{"P?tr предлагает партию; вы играете черными. Принять?"});
-    EXPECT_EQ(Here.Form.lbedWhiteName->text(), QString("P?tr"));
+    EXPECT_EQ(Control<QLineEdit>(Here.Form, "lbedWhiteName")->text(), QString("P?tr"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Peer.bytesAvailable() >= 35; }, 5000));
     EXPECT_EQ(Peer.readAll().toStdString(), Wire({Cat({"A", Name("Boris"), "0"})}));
 }
 
 TEST_F(ScriptedPeer, NoAnswerToTheGameRequestGivesABoxAndNoGame) {
     // The request went out before a shorter limit could be set: cancel it and ask once more.
-    Here.Dialog()->btCancel->click();
+    Control<QPushButton>(Here.Dialog(), "btCancel")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Here.Form.findChild<TfmNetworkGame*>(); }, 5000));
     Here.Dialog()->AnswerTimeout = 100ms;
     Here.Connect(Server.serverPort(), ColorWhite);
@@ -642,7 +647,7 @@ TEST(NetworkGame, WaitingListensForOnePeerAndCancelClosesThePort) {
 
     const quint16 Again = Here.Wait();
     ASSERT_NE(Again, 0);
-    Here.Dialog()->btCancel->click();
+    Control<QPushButton>(Here.Dialog(), "btCancel")->click();
     QTest::qWait(20);
     QTcpSocket Late;
     Late.connectToHost(QHostAddress::LocalHost, Again);
