@@ -83,7 +83,7 @@ void TDxpLink::Close() {
 
 void TDxpLink::ReadBytes() {
     Deliver();
-    if (Closed || Paused)
+    if (Closed || Paused || !FSocket->isOpen())
         return;
     const QByteArray Bytes = FSocket->readAll();
     for (std::string& Text : Framer.Feed(std::string_view(Bytes.constData(), Bytes.size())))
