@@ -4,8 +4,7 @@
 // connection, and in one game of ten a fault comes at a random turn (the connection closed, reset,
 // or closed in the middle of a message), after which the two connect again. Every game must end
 // at both within its time with the same position and the boxes of its end, and the objects, the
-// open sockets and (within what the run's own records take) the heap of both must not grow over
-// the run.
+// open sockets and the heap of both must not grow over the run.
 #include "Main.h"
 #include "NetworkGame.h"
 #include "NetworkOpponent.h"
@@ -29,6 +28,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -68,6 +68,13 @@ TFigures Measure(const QObject& Window) {
     return F;
 }
 
+std::array<std::string, 4> Reserved() {
+    std::array<std::string, 4> Strings;
+    for (std::string& S : Strings)
+        S.reserve(512);
+    return Strings;
+}
+
 // One side: a window whose boxes are recorded and whose questions are all answered yes, and a
 // player who makes a random legal turn whenever the board is his. A game's start is seen when
 // the clock runs; its end by the first box it shows, which comes at once.
@@ -75,10 +82,11 @@ class TSide : public QObject {
 public:
     explicit TSide(unsigned Seed) : Random(Seed) {
         Form.MessageBox = [this](const QString& Text, const QString&) {
-            Boxes.push_back(Text);
+            ++BoxCount;
+            LastBox = Text;
             if (InGame && !Running()) {
                 InGame = false;
-                Ends.push_back(Position());
+                Ends[EndCount++ % Ends.size()].assign(Position());
                 if (OnEnd)
                     OnEnd();
             }
@@ -93,7 +101,7 @@ public:
                 ++Begins;
                 Plies = 0;
                 Fault = TFaultKind::None;
-                BoxesAtStart = Boxes.size();
+                BoxesAtStart = BoxCount;
                 if (OnBegin)
                     OnBegin();
             }
@@ -121,10 +129,14 @@ public:
     }
 
     TfmCheckers Form;
-    std::vector<QString> Boxes;
+    // The run's records take no more memory as it goes: counts, and the last few of each.
+    std::size_t BoxCount = 0;
+    QString LastBox;
     std::size_t BoxesAtStart = 0; // of the game being played
     int Begins = 0;
-    std::vector<std::string> Ends; // the position at the end of each game
+    std::array<std::string, 4> Ends = Reserved(); // the position at the end of game N at N % 4
+    std::size_t EndCount = 0;
+    const std::string& End(std::size_t Game) const { return Ends[Game % Ends.size()]; }
     std::function<void()> OnBegin, OnEnd;
     int Plies = 0; // of the game being played, as this side has made them
 
@@ -201,7 +213,7 @@ int RunPeer() {
         std::cout << "begun " << F.Heap << ' ' << F.Sockets << ' ' << F.Objects << ' '
                   << Side.BoxesAtStart << std::endl;
     };
-    Side.OnEnd = [&Side] { std::cout << "end " << Side.Ends.back() << std::endl; };
+    Side.OnEnd = [&Side] { std::cout << "end " << Side.End(Side.EndCount - 1) << std::endl; };
     QSocketNotifier In(STDIN_FILENO, QSocketNotifier::Read);
     std::string Pending;
     int Status = -1;
@@ -231,7 +243,7 @@ int RunPeer() {
                 Line >> Kind >> Ply;
                 Side.PlanFault(static_cast<TFaultKind>(Kind), Ply);
             } else if (Command == "quit") {
-                std::cout << "boxes " << Side.Boxes.size() << std::endl;
+                std::cout << "boxes " << Side.BoxCount << std::endl;
                 Status = 0;
             }
         }
@@ -351,21 +363,21 @@ TEST(NetworkLongRun, GamesEndAtBothWithTheSamePositionAndNothingGrows) {
         }
         const std::optional<std::string> End = Peer.Next(120s);
         ASSERT_TRUE(End && End->rfind("end ", 0) == 0) << "the peer's game did not end";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Ends.size() > std::size_t(Game); }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Here.EndCount > std::size_t(Game); }, 20000))
             << "the game here did not end";
-        EXPECT_EQ(End->substr(4), Here.Ends[Game]);
+        EXPECT_EQ(End->substr(4), Here.End(Game));
         // A game the rules ended shows its two boxes and is followed by another on the same
         // connection; one broken off by a fault or at the limit shows one, and the two connect
         // again.
         TChessBoard Board;
-        Place(Board, ParsePosition(Here.Ends[Game]));
+        Place(Board, ParsePosition(Here.End(Game)));
         const bool ByTheRules = !Board.CanMove(ColorWhite) || !Board.CanMove(ColorBlack);
         (ByTheRules ? ByRules : Fault ? Faults : BrokenOff) += 1;
         Shown = ByTheRules ? 2 : 1;
         const std::size_t HereBoxesAtStart = Here.BoxesAtStart;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Here.Boxes.size() >= HereBoxesAtStart + Shown || Here.Running(); }, 5000));
-        EXPECT_EQ(Here.Boxes.size() - HereBoxesAtStart, Shown) << Here.Boxes.back().toStdString();
+            [&] { return Here.BoxCount >= HereBoxesAtStart + Shown || Here.Running(); }, 5000));
+        EXPECT_EQ(Here.BoxCount - HereBoxesAtStart, Shown) << Here.LastBox.toStdString();
         Connected = ByTheRules;
     }
     Peer.Say("quit");
