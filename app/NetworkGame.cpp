@@ -75,8 +75,13 @@ void TfmNetworkGame::Stop() {
         Server->deleteLater();
         Server = nullptr;
     }
-    if (Connection)
-        delete Connection; // it closes its link
+    if (Connection) {
+        // Not at once: this may run inside one of its own signals.
+        disconnect(Connection, nullptr, this, nullptr);
+        Connection->Link()->Close();
+        Connection->deleteLater();
+        Connection = nullptr;
+    }
     if (Link) {
         Link->Close();
         Link->deleteLater();

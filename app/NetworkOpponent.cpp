@@ -34,8 +34,9 @@ TDxpLink::TDxpLink(QTcpSocket* Socket, QObject* Parent) : QObject(Parent), FSock
     FSocket->setReadBufferSize(ReadBufferLimit);
     connect(FSocket, &QTcpSocket::readyRead, this, &TDxpLink::ReadBytes);
     connect(FSocket, &QTcpSocket::disconnected, this, [this] {
+        const QPointer<TDxpLink> Self(this);
         ReadBytes(); // what the peer sent before it closed counts
-        if (!Closed)
+        if (Self && !Closed)
             emit Broken(QStringLiteral("Связь с соперником потеряна"));
     });
     connect(FSocket, &QTcpSocket::errorOccurred, this, [this] {
@@ -82,15 +83,16 @@ void TDxpLink::Close() {
 }
 
 void TDxpLink::ReadBytes() {
+    const QPointer<TDxpLink> Self(this);
     Deliver();
-    if (Closed || Paused || !FSocket->isOpen())
+    if (!Self || Closed || Paused || !FSocket->isOpen())
         return;
     const QByteArray Bytes = FSocket->readAll();
     for (std::string& Text : Framer.Feed(std::string_view(Bytes.constData(), Bytes.size())))
         Waiting.push_back(std::move(Text));
     const Dxp::TFramer::TState State = Framer.State();
     Deliver();
-    if (Closed || State == Dxp::TFramer::TState::Fine)
+    if (!Self || Closed || State == Dxp::TFramer::TState::Fine)
         return;
     Close();
     emit Broken(QStringLiteral("Соперник прислал слишком длинное сообщение"));
@@ -101,10 +103,14 @@ void TDxpLink::Deliver() {
     if (Delivering)
         return;
     Delivering = true;
+    // A receiver may close the connection and let its owner delete the link.
+    const QPointer<TDxpLink> Self(this);
     while (!Paused && !Closed && !Waiting.empty()) {
         const std::string Text = std::move(Waiting.front());
         Waiting.pop_front();
         emit Received(Text);
+        if (!Self)
+            return;
     }
     Delivering = false;
 }

@@ -253,6 +253,11 @@ int RunPeer() {
     return Status;
 }
 
+// What the peer's process ends with when all went well: the start of a test binary takes a 0 for
+// "run the tests", so the peer says it otherwise, and main makes it 0 again. The application
+// goes down as usual on the way.
+constexpr int PeerDone = 99;
+
 int ReadOptions(int Argc, char** Argv) {
     bool Peer = false;
     for (int i = 1; i < Argc; ++i) {
@@ -264,8 +269,10 @@ int ReadOptions(int Argc, char** Argv) {
         else if (A == "--peer")
             Peer = true;
     }
-    if (Peer)
-        std::exit(RunPeer());
+    if (Peer) {
+        const int Status = RunPeer();
+        return Status == 0 ? PeerDone : Status;
+    }
     return 0;
 }
 
@@ -409,5 +416,6 @@ TEST(NetworkLongRun, GamesEndAtBothWithTheSamePositionAndNothingGrows) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunWindowTests(argc, argv, ReadOptions);
+    const int Status = RunWindowTests(argc, argv, ReadOptions);
+    return Status == PeerDone ? 0 : Status;
 }
