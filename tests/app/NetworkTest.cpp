@@ -387,6 +387,7 @@ struct TFault {
     bool AfterFirstMove; // sent once the window has played c3-d4; else at once after GAMEACC
     std::string Bytes;   // or, when empty, the peer closes the connection
     const char* Box;
+    std::string Answer = ""; // what the window sends before it closes
 };
 
 class PeerFault : public ScriptedPeer, public ::testing::WithParamInterface<TFault> {};
@@ -413,32 +414,34 @@ TEST_P(PeerFault, EndsTheGameWithItsBoxAndLeavesTheBoardAsItWas) {
     EXPECT_FALSE(Control<QLineEdit>(Here.Form, "lbedBlackName")->isReadOnly());
     if (!F.Bytes.empty()) {
         EXPECT_TRUE(PeerClosed());
+        EXPECT_EQ(Inbox.toStdString(), F.Answer);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PeerFault,
-    ::testing::Values(TFault{"IllegalMove", true, Wire({"M0000091500"}),
-                             "Соперник прислал недопустимый ход: 9–15"},
-                      TFault{"OutOfTurn", false, Wire({"M0000091300"}),
-                             "Соперник прислал ход не в свою очередь: 9–13"},
-                      TFault{"Malformed", true, Wire({"M00000913"}),
-                             "Соперник прислал неверное сообщение (тип M, знак 10)"},
-                      TFault{"UnknownType", true, Wire({"X"}),
-                             "Соперник прислал неверное сообщение (тип X, знак 1)"},
-                      TFault{"GameReqDuringTheGame", true,
-                             Wire({Cat({"R01", Name("Bot"), "W000000A"})}),
-                             "Соперник прислал сообщение, которого не ждут в партии (тип R)"},
-                      TFault{"TooLong", true, Wire({Cat({"C", std::string(200, 'x')})}),
-                             "Соперник прислал слишком длинное сообщение"},
-                      TFault{"ByteOutsideAscii", true,
-                             Wire({"M0000\x01"
-                                   "091300"}),
-                             "Соперник прислал недопустимый знак"},
-                      TFault{"RichText", true, Wire({"C<b>x</b>", "M0000<b>000"}),
-                             "Соперник прислал неверное сообщение (тип M, знак 6)"},
-                      TFault{"GameEnd", true, Wire({"E00"}), "Соперник прервал игру"},
-                      TFault{"Closed", true, "", "Связь с соперником потеряна"}),
+    ::testing::Values(
+        TFault{"IllegalMove", true, Wire({"M0000091500"}),
+               "Соперник прислал недопустимый ход: 9–15"},
+        TFault{"OutOfTurn", false, Wire({"M0000091300"}),
+               "Соперник прислал ход не в свою очередь: 9–13"},
+        TFault{"Malformed", true, Wire({"M00000913"}),
+               "Соперник прислал неверное сообщение (тип M, знак 10)"},
+        TFault{"UnknownType", true, Wire({"X"}),
+               "Соперник прислал неверное сообщение (тип X, знак 1)"},
+        TFault{"GameReqDuringTheGame", true, Wire({Cat({"R01", Name("Bot"), "W000000A"})}),
+               "Соперник прислал сообщение, которого не ждут в партии (тип R)"},
+        TFault{"TooLong", true, Wire({Cat({"C", std::string(200, 'x')})}),
+               "Соперник прислал слишком длинное сообщение"},
+        TFault{"ByteOutsideAscii", true,
+               Wire({"M0000\x01"
+                     "091300"}),
+               "Соперник прислал недопустимый знак"},
+        TFault{"RichText", true, Wire({"C<b>x</b>", "M0000<b>000"}),
+               "Соперник прислал неверное сообщение (тип M, знак 6)"},
+        TFault{"GameEnd", true, Wire({"E00"}), "Соперник прервал игру", Wire({"E01"})},
+        TFault{"GivenUp", true, Wire({"E10"}), "Соперник сдался", Wire({"E01"})},
+        TFault{"Closed", true, "", "Связь с соперником потеряна"}),
     CaseName);
 
 // A field as the protocol numbers it: 1-4 on Black's back row (b8 d8 f8 h8), left to right as
