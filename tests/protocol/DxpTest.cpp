@@ -421,8 +421,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every turn of many random games, made into a MOVE and read back, is the turn itself, or one
 // that takes the same pieces to the same cell by another route and leaves the same position. No
-// MOVE of these rules is ambiguous: every route round the same pieces lands on the same cells
-// (the ends of the jumps over them), so a man passes the far row on all of them or on none.
+// MOVE of these rules is ambiguous: a piece can take a given piece along one diagonal only, so
+// every route round the same pieces makes the same jumps in another order, lands on the same
+// cells, and passes the far row on all of them or on none.
 TEST(DxpResolve, ReadsBackEveryTurnItMakes) {
     std::mt19937 Random(20270102);
     int Checked = 0, OtherRoute = 0;
