@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -119,7 +120,8 @@ void TDxpLink::Deliver() {
 
 TDxpConnection::TDxpConnection(TDxpLink* Link, Dxp::TRole Role, const std::string& WhiteName,
                                const std::string& BlackName, TNetworkSeams Seams, QObject* Parent)
-    : QObject(Parent), FLink(Link), FSession(Role, WhiteName, BlackName), Seams(std::move(Seams)) {
+    : QObject(Parent), FLink(Link), FSession(Role, WhiteName, BlackName), Seams(std::move(Seams)),
+      BaseLevel(QThread::currentThread()->loopLevel()) {
     FLink->setParent(this);
     connect(FLink, &TDxpLink::Received, this, &TDxpConnection::Receive);
     connect(FLink, &TDxpLink::Broken, this, &TDxpConnection::LinkBroken);
@@ -249,8 +251,10 @@ void TDxpConnection::Apply(const Dxp::TStep& Step) {
 void TDxpConnection::AskForAnotherGame() {
     if (FSession.Phase() != Dxp::TPhase::Between)
         return;
-    if (QApplication::activeModalWidget()) {
-        QTimer::singleShot(100, this, &TDxpConnection::AskForAnotherGame);
+    // Not over a box, nor inside the loop of one that has just closed: the game's end may still
+    // be on its way out of the handler that showed the boxes.
+    if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > BaseLevel) {
+        QTimer::singleShot(50, this, &TDxpConnection::AskForAnotherGame);
         return;
     }
     const QPointer<TDxpConnection> Self(this);

@@ -116,6 +116,7 @@ private:
     bool Later = false;  // a game after the first, agreed on without the dialog
     bool Asking = false; // «Сыграть ещё?» is open
     QTimer Timer;        // for the peer's GAMEEND, or for another game's GAMEREQ or GAMEACC
+    int BaseLevel;       // the event loops running where the window's own events come
 };
 
 class TNetworkOpponent : public TOpponent {

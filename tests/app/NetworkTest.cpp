@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTcpServer>
@@ -266,6 +267,30 @@ INSTANTIATE_TEST_SUITE_P(Answers, NetworkGameAgain,
                                          TAgain{"ConnectingSaysNo", true, false},
                                          TAgain{"BothNo", false, false}),
                          CaseName);
+
+// «Сыграть ещё?» comes once the end's boxes are closed, not over them.
+TEST(NetworkGame, AnotherGameIsAskedOnceTheEndsBoxesAreClosed) {
+    TWindow White("Анна", "-"), Black("-", "Борис");
+    std::vector<std::string> Seen;
+    White.Form.MessageBox = [&](const QString& Text, const QString& Caption) {
+        QMessageBox Box(QMessageBox::Information, Caption, Text, QMessageBox::Ok, &White.Form);
+        QTimer::singleShot(100, &Box, &QDialog::accept);
+        Seen.push_back("box");
+        Box.exec();
+        Seen.push_back("closed");
+    };
+    White.Form.Question = [&](const QString& Text, const QString&) {
+        Seen.push_back(Text.toStdString());
+        return Text != TWindow::AnotherGame;
+    };
+    Black.Connect(White.Wait(), ColorBlack);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
+    PlayRecordedGame(White, Black);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Seen.size() == 6; }, 5000));
+    EXPECT_EQ(Seen,
+              (std::vector<std::string>{"Boris предлагает партию; вы играете белыми. Принять?",
+                                        "box", "closed", "box", "closed", "Сыграть ещё?"}));
+}
 
 // ---- A peer written from the protocol's text ----
 
