@@ -49,6 +49,10 @@ public:
     bool InCapture = false; // the piece that has just jumped must jump again
     TClock::time_point StartTime{};
     bool LocalGame = false;
+    // The mouse and Space may play on the board: the colour to move is this window's, in a game
+    // that runs. Once a game has started the board panel stays enabled, so that the board can
+    // be read by keys in the opponent's turn and after the end.
+    bool BoardTakesInput = false;
 
     // The side not played here, in a game against the computer or a peer; owned by the form.
     TOpponent* Opponent = nullptr;
@@ -122,6 +126,8 @@ private:
     // The playing cell under a point of the view, or none beyond the board.
     std::optional<TBoardPos> CellAt(int X, int Y) const;
     bool IsOwnPiece(int Col, int Row) const; // a piece the mouse may touch stands there
+    void SetBoardTakesInput(bool Takes);
+    bool PanelLooksDisabled = false; // its palette is the disabled group's
     void FitSidePanel();
 
     // The opponent's side of the game flow.
@@ -139,7 +145,6 @@ private:
     std::optional<TTurn> OpponentTurn; // the opponent's turn while the form plays it
     std::size_t OpponentStep = 0;      // the next cell of its path
     bool OpponentThinking = false;
-    bool BoardFocusLent = false; // the board had the focus when the opponent's turn began
     QTimer* OpponentStepTimer = nullptr;
     // The name that the opponent's took the place of, given back when the next game starts.
     QLineEdit* ReplacedNameField = nullptr;

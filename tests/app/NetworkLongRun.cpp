@@ -142,7 +142,7 @@ public:
 
 private:
     void Move() {
-        if (!Running() || !Control<QFrame>(Form, "pnChessBoard")->isEnabled() || Form.InCapture)
+        if (!Running() || !Form.BoardTakesInput || Form.InCapture)
             return;
         TChessBoard Board;
         CopyPosition(*Form.VisualBoard->Board, Board);

@@ -169,8 +169,7 @@ std::int32_t PlayRecordedGame(TWindow& White, TWindow& Black) {
         const TTurn& Turn = Game[Ply];
         TWindow& Mover = Color == ColorWhite ? White : Black;
         TWindow& Other = Color == ColorWhite ? Black : White;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return Control<QFrame>(Mover.Form, "pnChessBoard")->isEnabled(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Mover.Form.BoardTakesInput; }, 5000));
         Mover.Play(Turn);
         PlayTurn(Board, Turn);
         Color = 1 - Color;
@@ -240,16 +239,11 @@ TEST_P(NetworkGameAgain, FollowsARecordedGameOnTheSameConnectionWhenBothSayYes) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
     EXPECT_EQ(Control<QLineEdit>(Black.Form, "lbedBlackName")->text(), QString("Anna"));
     EXPECT_EQ(Control<QLineEdit>(White.Form, "lbedWhiteName")->text(), QString("Boris"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Control<QFrame>(Black.Form, "pnChessBoard")->isEnabled(); }, 5000));
-    EXPECT_FALSE(Control<QFrame>(White.Form, "pnChessBoard")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Black.Form.BoardTakesInput; }, 5000));
+    EXPECT_FALSE(White.Form.BoardTakesInput);
     Black.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return White.Position() == Black.Position() &&
-                   Control<QFrame>(White.Form, "pnChessBoard")->isEnabled();
-        },
-        5000));
+        [&] { return White.Position() == Black.Position() && White.Form.BoardTakesInput; }, 5000));
     // Broken off at one: one box at the other says so, and nobody is asked again.
     White.Form.miCancelGameClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Black.Running(); }, 5000));
@@ -380,8 +374,7 @@ TEST_F(ScriptedPeer, PlaysMovesBothWaysAndIgnoresChat) {
     EXPECT_EQ(Next(), "M0000221800");
     Send(Wire({"Chello", "B009W", "M0000091400"})); // b6-c5
     EXPECT_EQ(Next(), "K2");                        // no such position to go back to
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
     EXPECT_EQ(Here.Form.VisualBoard->Board->GetDraught(6, 5)->Color(), ColorBlack);
     Here.Play({{5, 4}, {{7, 6}}, true}); // d4:b6 over c5
     EXPECT_EQ(Next(), "M0000180901"
@@ -533,8 +526,7 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
             if (Last)
                 Peer->disconnectFromHost();
         } else {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
             Here.Play(Turn);
             ASSERT_EQ(Next(), Move);
         }
