@@ -163,11 +163,17 @@ TEST_F(GameFlow, MenuHoldsTheLaidOutCommandsWithTheirKeys) {
             Items.back().append(";");
         }
     }
+#if defined(Q_OS_WIN)
+    const std::string Redo = "Ctrl+Y"; // Windows' own, with Ctrl+Shift+Z beside it
+#else
+    const std::string Redo = "Ctrl+Shift+Z";
+#endif
     EXPECT_EQ(Items, (std::vector<std::string>{"&Файл: &Выход [Ctrl+Q];",
                                                "&Игра: &Начать игру [Ctrl+N]; &Прервать игру; |; "
                                                "Игра с &компьютером...; &Сетевая игра...; |; "
                                                "&Взять ход назад [Ctrl+Z]; "
-                                               "Ве&рнуть ход [Ctrl+Shift+Z];",
+                                               "Ве&рнуть ход [" +
+                                                   Redo + "];",
                                                "&Помощь: &О программе... [F1];"}));
 }
 
