@@ -340,7 +340,7 @@ void TfmCheckers::SetUpGame(const TChessBoard& Position, std::int32_t ToMove) {
     if (std::exchange(OpponentThinking, false))
         QGuiApplication::restoreOverrideCursor();
     AskedTakeBack.reset();
-    Game.SetUp(Position, ToMove);
+    Game.SetUp(SetUpOf(Position, ToMove));
     FollowGame();
     VisualBoard->Refresh();
     NextTurn();

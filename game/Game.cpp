@@ -8,10 +8,6 @@
 
 namespace {
 
-int IndexOfCell(int Col, int Row) {
-    return (Row - 1) * 8 + (Col - 1);
-}
-
 bool IsKing(const TChessBoard& Board, TBoardPos At) {
     const TDraught* Piece = Board.GetDraught(At.Col, At.Row);
     return Piece && Piece->King() == DraughtKing;
@@ -50,22 +46,6 @@ bool CanJumpFrom(const TChessBoard& Board, TBoardPos At) {
 
 } // namespace
 
-TSavedPosition::TSavedPosition(const TChessBoard& Board) {
-    for (int Row = 1; Row <= 8; ++Row)
-        for (int Col = 1; Col <= 8; ++Col)
-            if (const TDraught* Piece = Board.GetDraught(Col, Row))
-                Cells[IndexOfCell(Col, Row)] =
-                    static_cast<std::int8_t>(1 + Piece->Color() * 2 + Piece->King());
-}
-
-void TSavedPosition::Restore(TChessBoard& Board) const {
-    Board.Clear();
-    for (int Row = 1; Row <= 8; ++Row)
-        for (int Col = 1; Col <= 8; ++Col)
-            if (const int Code = Cells[IndexOfCell(Col, Row)])
-                Board.AddDraught(Col, Row, (Code - 1) / 2, (Code - 1) % 2);
-}
-
 std::vector<TGameStep> StepsOfTurn(const TChessBoard& Before, const TTurn& Turn) {
     TChessBoard Board;
     CopyPosition(Before, Board);
@@ -100,9 +80,9 @@ void TGame::NewGame() {
     Begin(ColorWhite);
 }
 
-void TGame::SetUp(const TChessBoard& Position, std::int32_t ToMove) {
-    CopyPosition(Position, FBoard);
-    Begin(ToMove);
+void TGame::SetUp(const TSetUp& Position) {
+    PlaceSetUp(FBoard, Position);
+    Begin(Position.ToMove);
 }
 
 bool TGame::Select(TBoardPos Cell) {
@@ -131,7 +111,7 @@ std::optional<TGameStep> TGame::Step(TBoardPos To) {
         return std::nullopt;
     const TBoardPos From = *FSelection;
     const bool Capture = CanJumpFrom(FBoard, From); // a piece that can capture must
-    const TSavedPosition Before(FBoard);
+    const TSetUp Before = SetUpOf(FBoard, FToMove);
     const std::optional<TGameStep> Step = MakeStep(FBoard, From, To, Capture);
     if (!Step)
         return std::nullopt;
@@ -160,7 +140,7 @@ bool TGame::Play(const TTurn& Turn) {
     const std::vector<TTurn> Legal = ListTurns(Scratch, FToMove);
     if (std::find(Legal.begin(), Legal.end(), Turn) == Legal.end())
         return false;
-    TPlayedTurn Played{Turn, FToMove, StepsOfTurn(FBoard, Turn), TSavedPosition(FBoard)};
+    TPlayedTurn Played{Turn, FToMove, StepsOfTurn(FBoard, Turn), SetUpOf(FBoard, FToMove)};
     const bool Done = PlayTurn(FBoard, Turn);
     assert(Done); // the rules have just offered it
     (void)Done;
@@ -194,7 +174,7 @@ std::int32_t TGame::Winner() const {
 }
 
 void TGame::UndoCapture() {
-    FBeforeTurn.Restore(FBoard);
+    PlaceSetUp(FBoard, FBeforeTurn);
     FStepsSoFar.clear();
     FTurnSoFar = {};
     FSelection.reset();
@@ -210,7 +190,7 @@ std::optional<TPlayedTurn> TGame::TakeBack() {
         return std::nullopt;
     TPlayedTurn Last = std::move(FTurns.back());
     FTurns.pop_back();
-    Last.Before.Restore(FBoard);
+    PlaceSetUp(FBoard, Last.Before);
     FToMove = Last.Color;
     FSelection.reset();
     FTakenBack.push_back(Last);

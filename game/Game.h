@@ -5,25 +5,12 @@
 #pragma once
 
 #include "Draughts.h"
+#include "SetUp.h"
 #include "Turns.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-// The pieces of a position as values, for the history to keep and give back.
-class TSavedPosition {
-public:
-    TSavedPosition() = default;
-    explicit TSavedPosition(const TChessBoard& Board);
-    void Restore(TChessBoard& Board) const;
-
-    friend bool operator==(const TSavedPosition&, const TSavedPosition&) = default;
-
-private:
-    std::array<std::int8_t, 64> Cells{}; // 0 empty, else 1 + colour * 2 + king, by row then column
-};
 
 // One step of a turn as it was made: a quiet move, or one jump and the piece it took.
 struct TGameStep {
@@ -39,7 +26,7 @@ struct TPlayedTurn {
     TTurn Turn;
     std::int32_t Color;
     std::vector<TGameStep> Steps;
-    TSavedPosition Before;
+    TSetUp Before; // with Color to move
 };
 
 // The steps of a turn, worked out on a copy of the position before it; none if the turn is
@@ -54,8 +41,8 @@ public:
 
     // The starting position, white to move, nothing played.
     void NewGame();
-    // A game from a position set up with ToMove to move; nothing played before it.
-    void SetUp(const TChessBoard& Position, std::int32_t ToMove);
+    // A game from a position set up, its side to move first; nothing played before it.
+    void SetUp(const TSetUp& Position);
 
     const TChessBoard& Board() const { return FBoard; }
     std::int32_t ToMove() const { return FToMove; }
@@ -114,7 +101,7 @@ private:
     std::optional<TBoardPos> FSelection;
     std::vector<TGameStep> FStepsSoFar; // of the capture in progress
     TTurn FTurnSoFar;
-    TSavedPosition FBeforeTurn; // the position before the capture in progress
+    TSetUp FBeforeTurn; // the position before the capture in progress
     std::vector<TPlayedTurn> FTurns;
     std::vector<TPlayedTurn> FTakenBack;
 };

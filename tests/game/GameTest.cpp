@@ -17,16 +17,14 @@ std::string Position(const TGame& Game) {
     return PositionOf(Game.Board());
 }
 
-void SetUpGame(TGame& Game, const std::string& Pieces, std::int32_t ToMove) {
+TSetUp Saved(const std::string& Pieces, std::int32_t ToMove) {
     TChessBoard Board;
     SetUpPosition(Board, Pieces);
-    Game.SetUp(Board, ToMove);
+    return SetUpOf(Board, ToMove);
 }
 
-TSavedPosition Saved(const std::string& Pieces) {
-    TChessBoard Board;
-    SetUpPosition(Board, Pieces);
-    return TSavedPosition(Board);
+void SetUpGame(TGame& Game, const std::string& Pieces, std::int32_t ToMove) {
+    Game.SetUp(Saved(Pieces, ToMove));
 }
 
 TTurn Quiet(TBoardPos From, TBoardPos To) {
@@ -66,7 +64,7 @@ TEST_P(Play, AppliesOnlyTheRulesTurns) {
     if (Legal) {
         EXPECT_EQ(Game.Turns()[0].Turn, C.Turn);
         EXPECT_EQ(Game.Turns()[0].Color, C.ToMove);
-        EXPECT_EQ(Game.Turns()[0].Before, Saved(Before));
+        EXPECT_EQ(Game.Turns()[0].Before, Saved(Before, C.ToMove));
     }
 }
 
@@ -162,7 +160,7 @@ TEST(Steps, CaptureJumpByJumpIsOneWholeTurn) {
     EXPECT_EQ(Game.ToMove(), ColorBlack);
     ASSERT_EQ(Game.Turns().size(), 1u);
     EXPECT_EQ(Game.Turns()[0].Turn, Capture({2, 1}, {{4, 3}, {6, 5}}));
-    EXPECT_EQ(Game.Turns()[0].Before, Saved("w21 w12 b32 b54 b87"));
+    EXPECT_EQ(Game.Turns()[0].Before, Saved("w21 w12 b32 b54 b87", ColorWhite));
     EXPECT_EQ(Game.Turns()[0].Steps,
               (std::vector<TGameStep>{{{2, 1}, {4, 3}, TBoardPos{3, 2}, false},
                                       {{4, 3}, {6, 5}, TBoardPos{5, 4}, false}}));

@@ -172,9 +172,7 @@ void DropTheSelection(TfmCheckers& F) {
     F.VisualBoard->Refresh();
 }
 void HandTheTurnOver(TfmCheckers& F) {
-    TChessBoard Position;
-    CopyPosition(F.Game.Board(), Position);
-    F.Game.SetUp(Position, 1 - F.Game.ToMove());
+    F.Game.SetUp(SetUpOf(F.Game.Board(), 1 - F.Game.ToMove()));
 }
 
 struct TBreak {
