@@ -681,9 +681,10 @@ void TfmCheckers::TakeBackTo(std::size_t Count) {
         Back << TurnNotation(Game.TakeBack()->Turn);
     FollowGame();
     VisualBoard->Refresh();
-    Announcer->Say((Back.size() == 1 ? QStringLiteral("взят назад ход ")
-                                     : QStringLiteral("взяты назад ходы ")) +
-                   Back.join(QStringLiteral(", ")));
+    if (!Back.isEmpty())
+        Announcer->Say((Back.size() == 1 ? QStringLiteral("взят назад ход ")
+                                         : QStringLiteral("взяты назад ходы ")) +
+                       Back.join(QStringLiteral(", ")));
     NextTurn();
     if (Opponent && Game.ToMove() == Opponent->Color())
         QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
