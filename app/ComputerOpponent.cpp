@@ -6,7 +6,7 @@
 
 TComputerOpponent::TComputerOpponent(std::int32_t Color, TLevel Level, std::uint64_t Dice,
                                      QObject* Parent)
-    : TOpponent(Color, Parent), Level(Level), Dice(Dice) {}
+    : TOpponent(Color, Parent), Dice(Dice), Searcher(Level) {}
 
 // The search sees the stop within a few thousand nodes, so the join is a matter of moments.
 TComputerOpponent::~TComputerOpponent() {
@@ -34,12 +34,12 @@ void TComputerOpponent::YourTurn(const TChessBoard& Board) {
     // Each search draws its chance afresh, so that a game does not repeat its choices.
     const std::uint64_t SearchDice = Dice + History.size();
     const unsigned Asked = ++Generation;
-    // The search works on its own copies; only the queued call below comes back to this object,
-    // on the window's thread, and only if no stop came first.
+    // The search works on its own copies and on the searcher, which nothing else touches while
+    // it runs: assigning the thread stops and joins the one before. Only the queued call below
+    // comes back to this object, on the window's thread, and only if no stop came first.
     Search = std::jthread(
-        [this, Position, Before, SearchDice, Asked, Level = Level](std::stop_token Stop) {
-            const TSearchOutcome Outcome =
-                ChooseTurn(Position, LimitsOf(Level), SearchDice, Stop, Before);
+        [this, Position, Before, SearchDice, Asked, &Searcher = Searcher](std::stop_token Stop) {
+            const TSearchOutcome Outcome = Searcher.Choose(Position, SearchDice, Stop, Before);
             if (Stop.stop_requested())
                 return;
             TEnginePosition After = Position;
