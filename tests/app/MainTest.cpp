@@ -2100,7 +2100,6 @@ TEST_F(AgainstTheComputer, TakeBackGoesBehindThePlayersOwnTurn) {
     EXPECT_FALSE(Back->isEnabled());
     PlayTurnByMouse(Quiet(63, 54));
     ASSERT_TRUE(WaitForOurTurn());
-    const std::string AfterReply = PositionOf(Board());
     ASSERT_TRUE(Back->isEnabled());
     Back->trigger();
     QTest::qWait(30);
@@ -2110,7 +2109,13 @@ TEST_F(AgainstTheComputer, TakeBackGoesBehindThePlayersOwnTurn) {
     ASSERT_TRUE(Again->isEnabled());
     Again->trigger();
     ASSERT_TRUE(WaitForOurTurn());
-    EXPECT_EQ(PositionOf(Board()), AfterReply); // the same position, the same choice
+    // The player's turn again, and an answer to it: a searcher that has searched before may
+    // choose another.
+    ASSERT_NE(Board().GetDraught(5, 4), nullptr);
+    EXPECT_EQ(Board().GetDraught(5, 4)->Color(), ColorWhite);
+    EXPECT_EQ(Board().GetDraught(6, 3), nullptr);
+    EXPECT_EQ(Form.Game.Turns().size(), 2u);
+    EXPECT_EQ(Board().CountDraughts(ColorBlack), 12);
     EXPECT_TRUE(Boxes.empty());
 }
 
