@@ -11,6 +11,7 @@
 #include "VChessBoard.h"
 #include "ui_Main.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -32,8 +34,6 @@
 #include <vector>
 
 namespace {
-
-const QString GameOverText = QStringLiteral("Игра закончена");
 
 // A whole turn as the books write it: "c3–d4", "e3:c5:a7".
 QString TurnNotation(const TTurn& Turn) {
@@ -144,12 +144,21 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
 
     MakeClockAccessible(ui->stTimer);
 
-    MessageBox = [this](const QString& Text, const QString& Caption) {
-        QMessageBox::information(this, Caption, Text);
+    // A box asked for while a dialog of the window is open goes over the dialog, which has the
+    // focus back when the box closes.
+    const auto BoxParent = [this]() -> QWidget* {
+        QWidget* Modal = QApplication::activeModalWidget();
+        for (QWidget* Owner = Modal; Owner; Owner = Owner->parentWidget())
+            if (Owner == this)
+                return Modal;
+        return this;
     };
-    Question = [this](const QString& Text, const QString& Caption) {
+    MessageBox = [BoxParent](const QString& Text, const QString& Caption) {
+        QMessageBox::information(BoxParent(), Caption, Text);
+    };
+    Question = [BoxParent](const QString& Text, const QString& Caption) {
         QMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No,
-                        this);
+                        BoxParent());
         Box.setTextFormat(Qt::PlainText);
         Box.setDefaultButton(QMessageBox::Yes);
         return Box.exec() == QMessageBox::Yes;
@@ -314,7 +323,6 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
         ReplacedName = ReplacedNameField->text();
         ReplacedNameField->setText(OpponentName);
     }
-    BoardFocusLent = false;
     AskedTakeBack.reset();
     LocalGame = !Opponent;
     ui->lbedWhiteName->setReadOnly(true);
@@ -326,6 +334,7 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
     VisualBoard->Refresh();
     Announcer->Reset();
     ui->pnChessBoard->setEnabled(true);
+    SetBoardTakesInput(true);
     Timer1->start();
     NextTurn();
     VisualBoard->ClearKeyCursor();
@@ -348,18 +357,20 @@ void TfmCheckers::SetUpGame(const TChessBoard& Position, std::int32_t ToMove) {
         QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
 }
 
+// The board takes no more input, but stays there to be read by its keys until the next game;
+// the panel, disabled, would take it out of the Tab order.
 void TfmCheckers::miCancelGameClick() {
     const bool BoardHadFocus = VisualBoard->hasFocus();
     EndOpponent(-1);
     Timer1->stop();
-    ui->pnChessBoard->setEnabled(false);
+    SetBoardTakesInput(false);
     ui->lbedWhiteName->setReadOnly(false);
     ui->lbedBlackName->setReadOnly(false);
     UpdateTakeBackItems();
-    // A disabled board drops the focus; the names take it, before the box that returns to them.
+    // The names take the focus, before the box that returns to them.
     if (BoardHadFocus)
         ui->lbedBlackName->setFocus(Qt::OtherFocusReason);
-    MessageBox(GameOverText, GameOverText);
+    MessageBox(GameOverBoxText(), GameOverBoxText());
 }
 
 void TfmCheckers::FollowGame() {
@@ -373,16 +384,31 @@ void TfmCheckers::NextTurn() {
         LocalColor = CurrentColor;
     ui->stCurrentPlayer->setText(CurrentColor == ColorWhite ? QStringLiteral("Белые")
                                                             : QStringLiteral("Черные"));
-    // A board that had the focus when the opponent's turn disabled it gets it back for the
-    // player's next turn, so that a player at the keys goes on where he was.
-    const bool Ours = LocalColor == CurrentColor;
-    if (!Ours && VisualBoard->hasFocus())
-        BoardFocusLent = true;
-    ui->pnChessBoard->setEnabled(Ours);
-    if (Ours && std::exchange(BoardFocusLent, false))
-        VisualBoard->setFocus(Qt::OtherFocusReason);
+    // The board keeps the focus through the opponent's turn, so that a player at the keys reads
+    // on and hears the reply as it comes, and nothing is read again when his turn is back.
+    SetBoardTakesInput(LocalColor == CurrentColor);
     Announcer->Turn(Game.Board(), CurrentColor);
     UpdateTakeBackItems();
+}
+
+// A board that takes no input keeps the look of the disabled panel it once was, the panel's
+// frame and the board's colours drawn from the palette's disabled group, though the panel stays
+// enabled for the keys that read the board.
+void TfmCheckers::SetBoardTakesInput(bool Takes) {
+    BoardTakesInput = Takes;
+    if (std::exchange(PanelLooksDisabled, !Takes) == !Takes)
+        return;
+    if (Takes) {
+        ui->pnChessBoard->setPalette(QPalette());
+        return;
+    }
+    QPalette Look = ui->pnChessBoard->parentWidget()->palette();
+    for (int Role = 0; Role < QPalette::NColorRoles; ++Role)
+        if (Role != QPalette::NoRole)
+            for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive})
+                Look.setBrush(Group, QPalette::ColorRole(Role),
+                              Look.brush(QPalette::Disabled, QPalette::ColorRole(Role)));
+    ui->pnChessBoard->setPalette(Look);
 }
 
 bool TfmCheckers::IsOwnPiece(int Col, int Row) const {
@@ -416,16 +442,22 @@ std::optional<TBoardPos> TfmCheckers::CellAt(int X, int Y) const {
 
 // Every button acts alike, and no modifier counts.
 void TfmCheckers::BoardMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (!BoardTakesInput)
+        return;
     if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
         PressOnCell(Cell->Col, Cell->Row);
 }
 
 void TfmCheckers::BoardMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (!BoardTakesInput)
+        return;
     if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
         ReleaseOnCell(Cell->Col, Cell->Row);
 }
 
 void TfmCheckers::BoardMouseMove(Qt::KeyboardModifiers, int X, int Y) {
+    if (!BoardTakesInput)
+        return;
     if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
         CursorOverCell(Cell->Col, Cell->Row);
     else
@@ -482,9 +514,13 @@ void TfmCheckers::ReleaseOnCell(int Col, int Row) {
 // only while the board takes input, as the mouse's would. A key that moves nothing says what it
 // selected, or why it did nothing.
 void TfmCheckers::BoardCellKey(int Col, int Row) {
+    if (!BoardTakesInput) {
+        Announcer->Say(GameRunning() ? NotYourTurnText() : GameOverRefusalText());
+        return;
+    }
     const int Steps = Announcer->Steps();
     PressOnCell(Col, Row);
-    if (ui->pnChessBoard->isEnabled())
+    if (BoardTakesInput)
         ReleaseOnCell(Col, Row);
     if (Announcer->Steps() != Steps)
         return;
@@ -497,34 +533,39 @@ void TfmCheckers::BoardCellKey(int Col, int Row) {
 }
 
 void TfmCheckers::BoardReadKey(TVisualChessBoard::TReadKey Key) {
-    TChessBoard Board; // the readers walk the turns on a board of their own
-    CopyPosition(Game.Board(), Board);
+    // The readers read what the view shows (the other side's turn as far as it is shown), and
+    // walk the turns on a board of their own.
+    TChessBoard Board;
+    CopyPosition(*VisualBoard->Board, Board);
+    const int ToMove = Shown ? Opponent->Color() : Game.ToMove();
     using enum TVisualChessBoard::TReadKey;
     switch (Key) {
     case LastTurn: {
-        // Kept by the game, so that a reader started in mid-game hears it too.
-        const std::vector<TGameStep>& Steps = Game.InCapture() || Game.Turns().empty()
-                                                  ? Game.StepsSoFar()
-                                                  : Game.Turns().back().Steps;
-        Announcer->Say(Steps.empty() ? QStringLiteral("ходов еще не было")
-                                     : QStringLiteral("последний ход: ") + StepsText(Steps));
+        // Kept by the game, so that a reader started in mid-game hears it too; of the other
+        // side's turn while it is shown, the steps shown so far.
+        std::vector<TGameStep> Steps = Game.InCapture() || Game.Turns().empty()
+                                           ? Game.StepsSoFar()
+                                           : Game.Turns().back().Steps;
+        if (Shown)
+            Steps.resize(Shown->Next);
+        Announcer->Say(LastTurnText(StepsText(Steps)));
         break;
     }
     case TurnAndTime:
-        Announcer->Say(TurnText(Board, Game.ToMove()) + QStringLiteral(", время игры ") +
-                       ui->stTimer->text());
+        Announcer->Say(GameRunning() ? TurnAndTimeText(Board, ToMove, ui->stTimer->text())
+                                     : GameOverRefusalText());
         break;
     case Position:
         Announcer->Say(PositionText(Board));
         break;
     case Turns:
-        Announcer->Say(TurnsText(Board, Game.ToMove()));
+        Announcer->Say(TurnsText(Board, ToMove));
         break;
     case NextPiece:
     case PreviousPiece:
         if (const std::optional<TBoardPos> Cursor = VisualBoard->KeyCursor())
             if (const std::optional<TBoardPos> To =
-                    NextMovablePiece(Board, Game.ToMove(), *Cursor, Key == NextPiece))
+                    NextMovablePiece(Board, ToMove, *Cursor, Key == NextPiece))
                 VisualBoard->SetKeyCursor(To->Col, To->Row);
         break;
     }
@@ -587,13 +628,9 @@ int TfmCheckers::CheckGameOver() {
     const int Outcome = Game.Winner();
     if (Outcome >= 0) {
         EndOpponent(Outcome);
-        const bool White = Outcome == ColorWhite;
-        const QString Text = White ? QStringLiteral("Победила команда \"Белых\"")
-                                   : QStringLiteral("Победила команда \"Черных\"");
-        Announcer->End(Text);
+        Announcer->End(EndAnnouncement(Outcome));
         miCancelGameClick();
-        MessageBox(Text,
-                   White ? QStringLiteral("Победили Белые!") : QStringLiteral("Победили Черные!"));
+        MessageBox(WinnerBoxText(Outcome), WinnerBoxCaption(Outcome));
     }
     return Outcome;
 }
@@ -722,8 +759,10 @@ void TfmCheckers::AskOpponent() {
         Shown)
         return;
     OpponentThinking = true;
-    // Over the whole window: a disabled board shows no cursor of its own.
+    // Over the whole window, as the board takes no input.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    if (qobject_cast<TComputerOpponent*>(Opponent))
+        Announcer->Say(ComputerThinksText());
     UpdateTakeBackItems();
     Opponent->YourTurn(Game.Board());
 }

@@ -50,6 +50,10 @@ public:
     int LocalColor = ColorWhite;              // the colour the mouse at this window may touch
     TClock::time_point StartTime{};
     bool LocalGame = false;
+    // The mouse and Space may play on the board: the colour to move is this window's, in a game
+    // that runs. Once a game has started the board panel stays enabled, so that the board can
+    // be read by keys in the opponent's turn and after the end.
+    bool BoardTakesInput = false;
 
     // The side not played here, in a game against the computer or a peer; owned by the form.
     TOpponent* Opponent = nullptr;
@@ -130,6 +134,8 @@ private:
     // The playing cell under a point of the view, or none beyond the board.
     std::optional<TBoardPos> CellAt(int X, int Y) const;
     bool IsOwnPiece(int Col, int Row) const; // a piece the mouse may touch stands there
+    void SetBoardTakesInput(bool Takes);
+    bool PanelLooksDisabled = false; // its palette is the disabled group's
     void FitSidePanel();
     void FollowGame(); // the view's pieces made those of the game
 
@@ -163,7 +169,6 @@ private:
     std::optional<TShownTurn> Shown;
     std::optional<std::size_t> AskedTakeBack; // the turns to keep, once the opponent agrees
     bool OpponentThinking = false;
-    bool BoardFocusLent = false; // the board had the focus when the opponent's turn began
     QTimer* OpponentStepTimer = nullptr;
     // The name that the opponent's took the place of, given back when the next game starts.
     QLineEdit* ReplacedNameField = nullptr;

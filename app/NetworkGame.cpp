@@ -1,5 +1,6 @@
 #include "NetworkGame.h"
 
+#include "Accessible.h"
 #include "Main.h"
 #include "NetworkOpponent.h"
 #include "ui_NetworkGame.h"
@@ -43,6 +44,11 @@ TfmNetworkGame::TfmNetworkGame(TfmCheckers* Form)
     ui->sePort->setValue(Dxp::DefaultPort);
     ui->seConnectPort->setValue(Dxp::DefaultPort);
     ui->lbAddresses->setText(Addresses());
+    // The addresses are to be told to the peer: Tab reaches them too, and a reader reads them
+    // with their caption.
+    MakeComboAccessible(ui->cbColor);
+    ui->lbAddresses->setAccessibleName(ui->lbAddressesCaption->text() + u' ' +
+                                       ui->lbAddresses->text());
     connect(ui->btWait, &QPushButton::clicked, this, &TfmNetworkGame::btWaitClick);
     connect(ui->btConnect, &QPushButton::clicked, this, &TfmNetworkGame::btConnectClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &TfmNetworkGame::btCancelClick);
@@ -63,6 +69,11 @@ TfmNetworkGame::~TfmNetworkGame() {
 
 QString TfmNetworkGame::CannotConnect() const {
     return QStringLiteral("Не удалось соединиться с %1, порт %2").arg(Host).arg(Port);
+}
+
+void TfmNetworkGame::SetStatus(const QString& Text) {
+    ui->lbStatus->setText(Text);
+    Announce(this, Text); // a label's new text is no event that a reader speaks
 }
 
 QString TfmNetworkGame::OwnName(std::int32_t Color) const {
@@ -114,7 +125,7 @@ void TfmNetworkGame::btWaitClick() {
     }
     connect(Server, &QTcpServer::newConnection, this, &TfmNetworkGame::PeerConnected);
     SetBusy(true);
-    ui->lbStatus->setText(QStringLiteral("Ожидание соперника на порту %1...").arg(ListeningPort()));
+    SetStatus(QStringLiteral("Ожидание соперника на порту %1...").arg(ListeningPort()));
 }
 
 quint16 TfmNetworkGame::ListeningPort() const {
@@ -136,7 +147,7 @@ void TfmNetworkGame::PeerConnected() {
     Link = new TDxpLink(Socket, this);
     connect(Link, &TDxpLink::Received, this, &TfmNetworkGame::Received);
     connect(Link, &TDxpLink::Broken, this, &TfmNetworkGame::GiveUp);
-    ui->lbStatus->setText(QStringLiteral("Соперник подключился, ожидание предложения партии..."));
+    SetStatus(QStringLiteral("Соперник подключился, ожидание предложения партии..."));
     AnswerTimer.start(AnswerTimeout);
 }
 
@@ -164,10 +175,10 @@ void TfmNetworkGame::btConnectClick() {
         Req.Fields = Dxp::StartFields();
         Link->Send(Req);
         connect(Link, &TDxpLink::Broken, this, &TfmNetworkGame::GiveUp);
-        ui->lbStatus->setText(QStringLiteral("Ожидание ответа соперника..."));
+        SetStatus(QStringLiteral("Ожидание ответа соперника..."));
     });
     SetBusy(true);
-    ui->lbStatus->setText(QStringLiteral("Соединение с %1, порт %2...").arg(Host).arg(Port));
+    SetStatus(QStringLiteral("Соединение с %1, порт %2...").arg(Host).arg(Port));
     AnswerTimer.start(AnswerTimeout);
     Socket->connectToHost(Host, Port);
 }

@@ -48,6 +48,7 @@ private:
     void GiveUp(const QString& Text); // no game: stops everything and shows why
     void Stop();
     void SetBusy(bool Busy);
+    void SetStatus(const QString& Text); // shown and said
     QString OwnName(std::int32_t HereColor) const;
     QString CannotConnect() const;
 

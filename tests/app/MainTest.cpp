@@ -70,8 +70,7 @@ class GameFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         Form.MessageBox = [this](const QString& Text, const QString& Caption) {
-            Boxes.push_back({Text, Caption, Control<QFrame>(Form, "pnChessBoard")->isEnabled(),
-                             Form.Timer1->isActive()});
+            Boxes.push_back({Text, Caption, Form.BoardTakesInput, Form.Timer1->isActive()});
         };
         Form.Now = [this] { return Clock; };
         Form.show();
@@ -138,7 +137,7 @@ TEST_F(GameFlow, WindowStartsWithTheLaidOutClientArea) {
 }
 
 TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_FALSE(Form.Timer1->isActive());
     EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(), QString("0:00:00"));
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString());
@@ -185,7 +184,7 @@ TEST_F(GameFlow, StartSetsUpTheGameWithWhiteToMove) {
               PositionText(ParsePosition("w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
                                          "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78")));
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_TRUE(Form.Timer1->isActive());
     EXPECT_EQ(Form.Timer1->interval(), 1000);
     EXPECT_TRUE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
@@ -232,7 +231,7 @@ TEST_P(Scenario, EndsAsExpected) {
     EXPECT_EQ(Form.Game.InCapture(), S.InCapture);
     EXPECT_EQ(Boxes, S.Boxes);
     const bool GameOver = !S.Boxes.empty();
-    EXPECT_EQ(Control<QFrame>(Form, "pnChessBoard")->isEnabled(), !GameOver);
+    EXPECT_EQ(Form.BoardTakesInput, !GameOver);
     EXPECT_EQ(Form.Timer1->isActive(), !GameOver);
     EXPECT_EQ(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly(), !GameOver);
 }
@@ -391,7 +390,7 @@ TEST_F(GameFlow, CancelStopsTheGameAndLeavesThePictureAsItWas) {
     const std::string Position = PositionOf(Board());
     Form.miCancelGameClick();
     EXPECT_EQ(Boxes, std::vector<TBox>{GameOverBox});
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_FALSE(Form.Timer1->isActive());
     EXPECT_FALSE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
     EXPECT_FALSE(Control<QLineEdit>(Form, "lbedBlackName")->isReadOnly());
@@ -408,7 +407,7 @@ TEST_F(GameFlow, CancelStopsTheGameAndLeavesThePictureAsItWas) {
 TEST_F(GameFlow, CancelWithoutAGameShowsTheSameBox) {
     Form.miCancelGameClick();
     EXPECT_EQ(Boxes, std::vector<TBox>{GameOverBox});
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
 }
 
 TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
@@ -447,7 +446,7 @@ TEST_F(GameFlow, AfterTheEndANewGameCanStart) {
     Play("C23"); // the board no longer reacts
     EXPECT_FALSE(Form.Game.Selection());
     Form.miStartLocalGameClick();
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_TRUE(Form.Timer1->isActive());
     Play("C23");
     EXPECT_EQ(Lime(), "14 34");
@@ -944,7 +943,7 @@ TEST_F(WithoutMouse, ItemLetterChoosesTheItem) {
     QTest::sendKeyEvent(QTest::Click, Control<QMenu>(Form, "miGame"), Qt::Key(0x041D),
                         QStringLiteral("н"), {});
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
 }
 
@@ -957,7 +956,7 @@ TEST_F(WithoutMouse, StandardShortcutsRunTheirCommands) {
     Form.fmAbout = &About;
     Control<QLineEdit>(Form, "lbedBlackName")->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(Control<QLineEdit>(Form, "lbedBlackName"), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
     QTest::keyClick(Control<QLineEdit>(Form, "lbedBlackName"), Qt::Key_F1);
     EXPECT_EQ(About.Shown, 1);
@@ -1038,8 +1037,7 @@ TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
     TfmCheckers Mouse;
     std::vector<TBox> MouseBoxes;
     Mouse.MessageBox = [&](const QString& Text, const QString& Caption) {
-        MouseBoxes.push_back({Text, Caption, Control<QFrame>(Mouse, "pnChessBoard")->isEnabled(),
-                              Mouse.Timer1->isActive()});
+        MouseBoxes.push_back({Text, Caption, Mouse.BoardTakesInput, Mouse.Timer1->isActive()});
     };
     Mouse.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Mouse));
@@ -1117,7 +1115,7 @@ TEST_F(WithoutMouse, FocusFrameIsTheScreensAloneAndOnlyWithTheFocus) {
     }
 }
 
-// At the end the board, disabled, hands the focus to the names before the boxes come.
+// At the end the board, read-only, hands the focus to the names before the boxes come.
 TEST_F(WithoutMouse, EndOfGameHandsTheFocusToTheNames) {
     Start("w45 w12 b34");
     TabToBoard();
@@ -1128,7 +1126,7 @@ TEST_F(WithoutMouse, EndOfGameHandsTheFocusToTheNames) {
     };
     KeyOn(4, 5);
     KeyOn(2, 3);
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_EQ(FocusAtTheBoxes, Control<QLineEdit>(Form, "lbedBlackName"));
     EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(Form, "lbedBlackName"));
 }
@@ -1181,6 +1179,60 @@ protected:
     std::vector<std::string> Said;
 };
 
+// After the end the board stays in the Tab order, to be read and not played: its reading keys
+// answer, Space says that the game is over, and neither a key nor the mouse moves a piece; the
+// next game starts with no last turn.
+TEST_F(Accessible, AfterTheEndTheBoardIsReadAndNotPlayed) {
+    Start("w45 w72 b34");
+    TabToBoard();
+    KeyOn(4, 5);
+    KeyOn(2, 3); // e5 takes black's last piece
+    Spoken();
+    const std::string Final = PositionOf(Board());
+    TabToBoard();
+    ASSERT_TRUE(View().hasFocus());
+    BoardKey(Qt::Key_L);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"последний ход: e5:g3, f4 побита"});
+    BoardKey(Qt::Key_T);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"игра окончена"});
+    KeyOn(7, 2);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"игра окончена"});
+    const QPoint At = CellCentre(View(), 7, 2);
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, At);
+    EXPECT_FALSE(Form.Game.Selection());
+    EXPECT_EQ(View().MarkOn(8, 3), TVisualChessBoard::TMarkKind::None);
+    EXPECT_EQ(PositionOf(Board()), Final);
+    Form.miStartLocalGameClick();
+    Spoken();
+    BoardKey(Qt::Key_L);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"ходов еще не было"});
+}
+
+// The computer's turn is said once it begins, and the board keeps the focus through it.
+TEST_F(Accessible, ComputersTurnIsSaidAndTheBoardKeepsTheFocus) {
+    Form.AskComputerGame = [] {
+        return std::optional<TComputerGame>({ColorWhite, TLevel::Novice});
+    };
+    Form.miComputerGameClick();
+    TabToBoard();
+    KeyOn(6, 3);
+    Spoken();
+    KeyOn(5, 4);
+    EXPECT_FALSE(Form.BoardTakesInput);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form.BoardTakesInput; }, 20000));
+    const std::vector<std::string> Told = Spoken();
+    ASSERT_GE(Told.size(), 2u);
+    EXPECT_EQ(Told[0], "c3–d4. ходят черные");
+    EXPECT_EQ(Told[1].rfind("компьютер думает", 0), 0u) << Told[1];
+    EXPECT_EQ(std::count_if(Told.begin(), Told.end(),
+                            [](const std::string& T) {
+                                return T.find("компьютер думает") != std::string::npos;
+                            }),
+              1);
+    EXPECT_NE(Told.back().find("ходят белые"), std::string::npos) << Told.back();
+    EXPECT_TRUE(View().hasFocus());
+}
+
 // The board is a table named «Доска» of 8 × 8 cells, each named by the books' coordinate and
 // what stands there; its rows and columns are numbered as the name counts them (g3 is row 3 of
 // column g), and a cell where no piece may stand says so.
@@ -1229,8 +1281,19 @@ TEST_F(Accessible, CursorSelectionMarksAndMovesReachTheClients) {
     EXPECT_EQ(Heard().size(), 24u); // every piece that the new game set up
     EXPECT_EQ(Spoken(), std::vector<std::string>{"ходят белые"});
     TabToBoard();
-    EXPECT_EQ(Heard(), std::vector{Event(QAccessible::Focus, "g3, белая шашка")});
+    // Its row mates hide before the focus comes, so that a reader reads the cursor's cell alone.
+    EXPECT_EQ(Heard(), (std::vector{Event(QAccessible::ObjectHide, "h3, поле вне игры"),
+                                    Event(QAccessible::ObjectHide, "f3, поле вне игры"),
+                                    Event(QAccessible::ObjectHide, "e3, белая шашка"),
+                                    Event(QAccessible::ObjectHide, "d3, поле вне игры"),
+                                    Event(QAccessible::ObjectHide, "c3, белая шашка"),
+                                    Event(QAccessible::ObjectHide, "b3, поле вне игры"),
+                                    Event(QAccessible::ObjectHide, "a3, белая шашка"),
+                                    Event(QAccessible::Focus, "g3, белая шашка")}));
     EXPECT_TRUE(CellAt(2, 3)->state().focused);
+    EXPECT_FALSE(CellAt(2, 3)->state().invisible);
+    EXPECT_TRUE(CellAt(8, 3)->state().invisible);
+    EXPECT_FALSE(CellAt(8, 4)->state().invisible);
     EXPECT_EQ(Table()->focusChild(), CellAt(2, 3));
     KeyOn(6, 3);
     Heard();
@@ -1243,7 +1306,9 @@ TEST_F(Accessible, CursorSelectionMarksAndMovesReachTheClients) {
     Key(Qt::Key_Up);
     Heard();
     Key(Qt::Key_Left);
-    EXPECT_EQ(Heard(), std::vector{Event(QAccessible::Focus, "d4, пусто, можно пойти")});
+    EXPECT_EQ(Heard(), (std::vector{Event(QAccessible::ObjectShow, "d4, пусто, можно пойти"),
+                                    Event(QAccessible::ObjectHide, "c4, поле вне игры"),
+                                    Event(QAccessible::Focus, "d4, пусто, можно пойти")}));
     Key(Qt::Key_Space);
     const std::vector<std::string> Told = Heard();
     EXPECT_EQ(Spoken(), std::vector<std::string>{"c3–d4. ходят черные"});
@@ -1338,7 +1403,8 @@ TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
     };
     KeyOn(6, 5);
     EXPECT_EQ(SaidAtTheBox,
-              std::vector<std::string>{"e3:c5, d4 побита. Победила команда \"Белых\""});
+              std::vector<std::string>{"e3:c5, d4 побита. Победила команда \"Белых\". Победили "
+                                       "белые, игра окончена"});
     EXPECT_EQ(Spoken(), SaidAtTheBox);
     EXPECT_EQ(Form.Announcer->LastTurn(), QString("g1:e3, f2 побита. e3:c5, d4 побита"));
 
@@ -1448,6 +1514,32 @@ TEST_F(Accessible, KeypadStepsTheCursorDiagonally) {
     BoardKey(Qt::Key_End, Qt::KeypadModifier);
     EXPECT_EQ(CursorAt(), "81");
     BoardKey(Qt::Key_7); // the digit row's 7 is no step
+    EXPECT_EQ(CursorAt(), "81");
+}
+
+// Q, E, Z and C, and the Russian letters on their keys, step as the keypad's 7, 9, 1 and 3, keys
+// that a screen reader leaves to the program; a step off the board stays and says so.
+TEST_F(Accessible, LettersStepTheCursorDiagonallyAndTheEdgeIsSaid) {
+    Start();
+    TabToBoard();
+    KeyOn(6, 3, Qt::Key_Shift);
+    const std::pair<int, const char*> Steps[] = {
+        {Qt::Key_E, "74"}, {u'У', "85"}, {Qt::Key_Q, "76"}, {u'Й', "67"},
+        {Qt::Key_Z, "56"}, {u'Я', "45"}, {Qt::Key_C, "54"}, {u'С', "63"}};
+    Spoken();
+    for (const auto& [K, At] : Steps) {
+        BoardKey(K);
+        EXPECT_EQ(CursorAt(), At) << K;
+    }
+    EXPECT_EQ(Spoken(), std::vector<std::string>{});
+    KeyOn(8, 1, Qt::Key_Shift);
+    Spoken();
+    for (const int K : {int(Qt::Key_Z), int(Qt::Key_C), int(Qt::Key_Down), int(Qt::Key_Right)}) {
+        BoardKey(K);
+        EXPECT_EQ(CursorAt(), "81") << K;
+        EXPECT_EQ(Spoken(), std::vector<std::string>{"край доски"}) << K;
+    }
+    BoardKey(Qt::Key_Q, Qt::ShiftModifier); // no step with Shift
     EXPECT_EQ(CursorAt(), "81");
 }
 // The turn box and the clock are labelled by the texts before them; the clock's name is its
@@ -1561,14 +1653,13 @@ TEST_F(AgainstAnOpponent, TurnsAlternateBetweenTheMouseAndTheOpponent) {
     Settle();
     EXPECT_TRUE(Log.Calls.empty()); // white moves first, here
     Play("D63 U54");
-    EXPECT_FALSE(
-        Control<QFrame>(Form, "pnChessBoard")->isEnabled()); // until the opponent has moved
+    EXPECT_FALSE(Form.BoardTakesInput); // until the opponent has moved
     Settle();
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 63-54", "asked"}));
     EXPECT_EQ(Board().GetDraught(4, 5)->Color(), ColorBlack);
     EXPECT_EQ(Board().GetDraught(3, 6), nullptr);
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(Form.LocalColor, ColorWhite);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // Black's pieces stay out of the mouse's reach.
@@ -1584,17 +1675,17 @@ TEST_F(AgainstAnOpponent, OpponentCapturesJumpByJump) {
     StartAgainst(ColorWhite, "w21 b32 b54 b87");
     Form.JumpPause = 1s; // room for the look at the first landing on a busy machine
     EXPECT_EQ(Form.LocalColor, ColorBlack);
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(4, 3) != nullptr; }));
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 b54 b87")));
     EXPECT_EQ(View().SelectedCell(), (TBoardPos{4, 3})); // shown as a capture here is
     EXPECT_EQ(Red(), "65");
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(6, 5) != nullptr; }));
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w65 b87")));
     EXPECT_FALSE(View().SelectedCell());
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"asked"}));
 }
 
@@ -1698,7 +1789,7 @@ TEST_F(AgainstAnOpponent, NextGameGivesTheNameBackAndPlaysAsTwoAtOneWindow) {
     EXPECT_TRUE(Form.LocalGame);
     Play("D23 U34 D36 U45");
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
 }
 
 // ---- The computer ---------------------------------------------------------------------------
@@ -1713,9 +1804,7 @@ protected:
     TComputerOpponent* Computer() { return Form.findChild<TComputerOpponent*>(); }
     // Until the computer has played and the mouse may move.
     bool WaitForOurTurn() {
-        return QTest::qWaitFor(
-            [this] { return Control<QFrame>(Form, "pnChessBoard")->isEnabled() || !Boxes.empty(); },
-            20000);
+        return QTest::qWaitFor([this] { return Form.BoardTakesInput || !Boxes.empty(); }, 20000);
     }
     // One of the home side's turns, played by the mouse: presses and releases on its cells.
     void PlayTurnByMouse(const TTurn& Turn) {
@@ -1751,7 +1840,7 @@ TEST_F(AgainstTheComputer, ComputerWithWhiteMovesFirst) {
 TEST_F(AgainstTheComputer, DialogThoughtBetterOfChangesNothing) {
     Choose(std::nullopt);
     EXPECT_EQ(Computer(), nullptr);
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_FALSE(Form.Timer1->isActive());
 }
 
@@ -1803,8 +1892,9 @@ TEST_F(AgainstTheComputerByKeys, WholeGameByKeysKeepsTheFocusOnTheBoard) {
     TabToBoard();
     ASSERT_TRUE(View().hasFocus());
     for (int Ply = 0; Ply < 400 && Boxes.empty(); ++Ply) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return View().hasFocus() || !Boxes.empty(); }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form.BoardTakesInput || !Boxes.empty(); }, 20000))
             << "ply " << Ply;
+        ASSERT_TRUE(View().hasFocus() || !Boxes.empty()) << "ply " << Ply;
         if (!Boxes.empty())
             break;
         TChessBoard Scratch;
@@ -1850,7 +1940,7 @@ TEST_F(AgainstAnOpponent, ShownJumpsWaitForThePause) {
     QTest::qWait(100);
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 w72 b34 b67 b87")));
     EXPECT_EQ(Red(), "52");
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
 }
 
@@ -1875,7 +1965,7 @@ TEST_F(AgainstAnOpponent, CancelOrNewGameDuringAShownTurnStopsItsSteps) {
         QTest::qWait(100); // the pauses that were left
         EXPECT_EQ(PositionOf(Board()), After);
         EXPECT_EQ(Red(), "");
-        EXPECT_EQ(Control<QFrame>(Form, "pnChessBoard")->isEnabled(), NewGame);
+        EXPECT_EQ(Form.BoardTakesInput, NewGame);
     }
 }
 
@@ -2037,7 +2127,7 @@ TEST_F(TakeBackAgainstAnOpponent, OwnTurnGoesBackWithTheReplyOnConsent) {
     Settle();
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_TRUE(Boxes.empty());
 
     // Played again, the player's turn goes to the other side as any turn does.
@@ -2085,7 +2175,7 @@ TEST_F(TakeBackAgainstAnOpponent, OtherSidesRequestIsThePlayersToAnswer) {
     EXPECT_EQ(Peer->Answers, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(AfterWhite)));
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_EQ(Log.Calls, std::vector<std::string>{"asked"}); // the other side is to move again
 }
 
@@ -2105,7 +2195,7 @@ TEST_F(AgainstTheComputer, TakeBackGoesBehindThePlayersOwnTurn) {
     QTest::qWait(30);
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     ASSERT_TRUE(Again->isEnabled());
     Again->trigger();
     ASSERT_TRUE(WaitForOurTurn());
@@ -2128,7 +2218,7 @@ TEST_F(AgainstTheComputer, TakeBackWhileItThinksStopsTheSearch) {
     Back->trigger();
     QTest::qWait(30);
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     QTest::qWait(300); // whatever the search would have found
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));

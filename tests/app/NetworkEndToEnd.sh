@@ -93,10 +93,15 @@ keys() {
 }
 # The current program's dialogs: the windows that stand over its main window.
 dialogs() {
-    local w over
-    for w in $(windows_of "${app_class:-$app}" dialog); do
+    local w over d all
+    all=$(windows_of "${app_class:-$app}" dialog)
+    for w in $all; do
         over=$(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
-        if [ -n "$over" ] && [ $((over)) -eq "$window" ]; then echo "$w"; fi
+        [ -n "$over" ] || continue
+        # over the window, or over one of its dialogs, as a box over the network dialog is
+        for d in "$window" $all; do
+            if [ $((over)) -eq $((d)) ]; then echo "$w"; break; fi
+        done
     done
 }
 has_dialog() { [ -n "$(dialogs)" ]; }
@@ -114,22 +119,22 @@ answer() {
 }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -c 'IsViewable' >/dev/null; }
 
-# «Игра» → «Сетевая игра...»: the port, then «Ждать».
+# «Игра» → «Сетевая игра...»: the port, then past this computer's addresses «Ждать».
 use waiting
 menu 1 3
 wait_for 10 "the network dialog did not appear" has_dialog
 waiting_dialog=$(dialogs)
 keys "$waiting_dialog" key ctrl+a type "$port"
-keys "$waiting_dialog" key Tab space
+keys "$waiting_dialog" key Tab Tab space
 wait_for 10 "nothing listens on port $port" listening
 shot waiting
 
-# The other: Tab to the address, the port, white, «Подключиться».
+# The other: Tab past the addresses and «Ждать» to the address, the port, white, «Подключиться».
 use connecting
 menu 1 3
 wait_for 10 "the network dialog did not appear" has_dialog
 connecting_dialog=$(dialogs)
-keys "$connecting_dialog" key Tab Tab type 127.0.0.1
+keys "$connecting_dialog" key Tab Tab Tab type 127.0.0.1
 keys "$connecting_dialog" key Tab ctrl+a type "$port"
 keys "$connecting_dialog" key Tab Tab space
 

@@ -174,8 +174,7 @@ TEST(NetworkGame, TwoWindowsPlayARecordedGameToItsEnd) {
         const TTurn& Turn = Game[Ply];
         TWindow& Mover = Color == ColorWhite ? White : Black;
         TWindow& Other = Color == ColorWhite ? Black : White;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Control<QFrame>(Mover.Form, "pnChessBoard")->isEnabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Mover.Form.BoardTakesInput; }, 5000));
         Mover.Play(Turn);
         PlayTurn(Board, Turn);
         Color = 1 - Color;
@@ -283,8 +282,7 @@ TEST_F(ScriptedPeer, PlaysMovesBothWaysAndIgnoresChat) {
     EXPECT_EQ(Next(), "M0000221800");
     Send(Wire({"Chello", "B001W", "M0000091400"})); // b6-c5
     EXPECT_EQ(Next(), "K1");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
     EXPECT_EQ(Here.Form.VisualBoard->Board->GetDraught(6, 5)->Color(), ColorBlack);
     Here.Play({{5, 4}, {{7, 6}}, true}); // d4:b6 over c5
     EXPECT_EQ(Next(), "M0000180901"
@@ -415,8 +413,7 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
             if (Last)
                 Peer->disconnectFromHost();
         } else {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
             Here.Play(Turn);
             ASSERT_EQ(Next(), Move);
         }

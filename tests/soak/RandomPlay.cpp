@@ -217,7 +217,7 @@ TWindowState TRandomPlay::Take() const {
     S.CurrentColor = Form.Game.ToMove();
     S.LocalColor = Form.LocalColor;
     S.LocalGame = Form.LocalGame;
-    S.Enabled = Control<QFrame>(Form, "pnChessBoard")->isEnabled();
+    S.Enabled = Form.BoardTakesInput;
     S.TimerActive = Form.Timer1->isActive();
     S.WhiteReadOnly = Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly();
     S.BlackReadOnly = Control<QLineEdit>(Form, "lbedBlackName")->isReadOnly();
@@ -861,7 +861,7 @@ TEvent TRandomPlay::ResizeEvent() {
 }
 
 TEvent TRandomPlay::RandomEvent(bool MenuToo) {
-    const bool Enabled = Control<QFrame>(Form, "pnChessBoard")->isEnabled();
+    const bool Enabled = Form.BoardTakesInput;
     if (MenuToo && Chance(FRunning ? 0.0015 : 0.02))
         return {TAction::Start};
     if (MenuToo && Chance(FRunning ? 0.001 : 0.0002))

@@ -118,7 +118,7 @@ TEST(Soak, GameOverTooManyTurnsIsCut) {
     EXPECT_GE(Play.Tally().Turns, 4);
     EXPECT_EQ(Play.Tally().Cancels, 1);
     EXPECT_FALSE(Play.Running());
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_EQ(Play.ReleaseAll(), "");
 }
 
@@ -321,15 +321,15 @@ INSTANTIATE_TEST_SUITE_P(
                "a cancel leaves the pieces where they are"},
         // The window.
         TBreak{"BoardEnabledAfterACancel", "", "", "X",
-               [](TfmCheckers& F) { Control<QFrame>(F, "pnChessBoard")->setEnabled(true); },
+               [](TfmCheckers& F) { F.BoardTakesInput = true; },
                "the board is enabled while no game runs"},
         TBreak{"BoardDisabledDuringAGame", "", "", "T",
-               [](TfmCheckers& F) { Control<QFrame>(F, "pnChessBoard")->setEnabled(false); },
+               [](TfmCheckers& F) { F.BoardTakesInput = false; },
                "the board is disabled during a game"},
         TBreak{"DisabledBoardThatReacts", "", "X", "D23",
                [](TfmCheckers& F) {
-                   const QPoint P = CellCentre(*F.VisualBoard, 2, 3);
-                   F.BoardMouseDown(Qt::LeftButton, {}, P.x(), P.y());
+                   // past the handlers' gate, as a press would that reached the game
+                   F.PressOnCell(2, 3);
                },
                "the disabled board reacted to the mouse"},
         TBreak{"TurnTextNamesTheWrongColour", "", "", "T",
