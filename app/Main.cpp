@@ -2,11 +2,13 @@
 
 #include "Accessible.h"
 #include "BoardAnnouncer.h"
+#include "BookNotation.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
 #include "NetworkGame.h"
 #include "Notation.h"
 #include "Opponent.h"
+#include "Sentences.h"
 #include "Turns.h"
 #include "VChessBoard.h"
 #include "ui_Main.h"
@@ -37,10 +39,7 @@ namespace {
 
 // A whole turn as the books write it: "c3–d4", "e3:c5:a7".
 QString TurnNotation(const TTurn& Turn) {
-    QString Text = QString::fromStdString(CellName(Turn.From));
-    for (TBoardPos At : Turn.Path)
-        Text += (Turn.Capture ? QChar(u':') : QChar(u'–')) + QString::fromStdString(CellName(At));
-    return Text;
+    return QString::fromStdString(TurnText(Turn));
 }
 
 // The steps of a turn as the announcer says them, for the key that repeats the last turn.
@@ -686,8 +685,8 @@ void TfmCheckers::OpponentTakeBackAnswered(bool Accepted) {
         return;
     }
     UpdateTakeBackItems();
-    Announcer->Say(QStringLiteral("соперник не согласен взять ход назад"));
-    MessageBox(QStringLiteral("Соперник не согласен взять ход назад"), windowTitle());
+    Announcer->Say(TakeBackRefusedText());
+    MessageBox(TakeBackRefusedBoxText(), windowTitle());
 }
 
 void TfmCheckers::OpponentTakeBackAsked(int MoveNumber, std::int32_t Color) {
@@ -699,8 +698,7 @@ void TfmCheckers::OpponentTakeBackAsked(int MoveNumber, std::int32_t Color) {
         return;
     }
     const QPointer<TOpponent> Asking = Opponent;
-    const bool Agreed =
-        Question(QStringLiteral("Соперник просит взять ход назад. Согласиться?"), windowTitle());
+    const bool Agreed = Question(TakeBackQuestionText(), windowTitle());
     // The box runs a loop of its own: the game may have ended while it was open.
     if (!Asking || Asking != Opponent || !GameRunning())
         return;
@@ -719,9 +717,7 @@ void TfmCheckers::TakeBackTo(std::size_t Count) {
     FollowGame();
     VisualBoard->Refresh();
     if (!Back.isEmpty())
-        Announcer->Say((Back.size() == 1 ? QStringLiteral("взят назад ход ")
-                                         : QStringLiteral("взяты назад ходы ")) +
-                       Back.join(QStringLiteral(", ")));
+        Announcer->Say(TakenBackText(Back));
     NextTurn();
     if (Opponent && Game.ToMove() == Opponent->Color())
         QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
@@ -733,7 +729,7 @@ void TfmCheckers::miRedoClick() {
     const std::optional<TPlayedTurn> Again = Game.PlayAgain();
     FollowGame();
     VisualBoard->Refresh();
-    Announcer->Say(QStringLiteral("ход возвращен: ") + TurnNotation(Again->Turn));
+    Announcer->Say(PlayedAgainText(TurnNotation(Again->Turn)));
     NextTurn();
     HandOver();
     CheckGameOver();
