@@ -148,6 +148,7 @@ private:
     void CutShow(); // the shown turn stopped, the view showing the whole of it
     void OpponentFailed(const QString& Text);
     void EndOpponent(std::int32_t Winner);
+    void StopGame(); // «Прервать игру» without its box
     bool GameRunning() const;
 
     // Taking back and playing again.

@@ -1711,7 +1711,7 @@ TEST_F(AgainstAnOpponent, EndReachedByTheOpponentEndsTheGame) {
 }
 
 // A turn that is not the side's, or a failure of the opponent, ends the game through the cancel
-// path with a box saying why; the board stays as it was.
+// path with one box that says the game is over and why; the board stays as it was.
 TEST_F(AgainstAnOpponent, IllegalTurnOrFailureEndsTheGameWithItsBox) {
     struct TCase {
         const char* Name;
@@ -1737,7 +1737,9 @@ TEST_F(AgainstAnOpponent, IllegalTurnOrFailureEndsTheGameWithItsBox) {
         }
         Settle();
         EXPECT_EQ(PositionOf(Board()), Before);
-        EXPECT_EQ(Boxes, (std::vector<TBox>{GameOverBox, {QString::fromUtf8(C.Box), "Шашки"}}));
+        EXPECT_EQ(Boxes,
+                  (std::vector<TBox>{
+                      {QString(GameOverText) + ". " + QString::fromUtf8(C.Box), GameOverText}}));
         EXPECT_EQ(Log.Calls.back(), "over -1");
         EXPECT_FALSE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
     }
@@ -1926,7 +1928,8 @@ TEST_F(AgainstAnOpponent, FaultDuringAShownCaptureLeavesTheWholeTurn) {
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w72 b52 b67 b87")));
     EXPECT_EQ(PositionOf(Board()), PositionOf(Form.Game.Board()));
     EXPECT_EQ(Red(), "");
-    EXPECT_EQ(Boxes, (std::vector<TBox>{GameOverBox, {"Связь с соперником потеряна", "Шашки"}}));
+    EXPECT_EQ(Boxes, (std::vector<TBox>{
+                         {QString(GameOverText) + ". Связь с соперником потеряна", GameOverText}}));
 }
 
 // The next jump of a shown capture waits for its pause: until then the view shows the first

@@ -50,7 +50,12 @@ shot addresses
 mark
 xdotool key alt+Cyrillic_a
 hear "Адрес или имя"
+mark
 xdotool type --delay 30 127.0.0.1
+# Each key reaches the field only once Orca has let it pass, which a loaded machine can hold back
+# behind the keys that follow; the next key waits until Orca has echoed all nine.
+address_echoed() { [ "$(since | grep -c -E '^([0-9]|dot) $')" -ge 9 ]; }
+wait_for 30 "Orca did not echo the nine keys of the address" address_echoed
 mark
 xdotool key alt+Cyrillic_i
 hear "Играть"
