@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,6 +71,8 @@ public:
     // Asks for the colour and the level of a game against the computer; none when the player
     // thinks better of it. The default shows the dialog, set to the last choice.
     std::function<std::optional<TComputerGame>()> AskComputerGame;
+    // What the computer's chance is thrown with, once a game; by default a fresh throw.
+    std::function<std::uint64_t()> ThrowDice;
 
     // The About window that "О программе..." shows; none means the item does nothing.
     QDialog* fmAbout = nullptr;
