@@ -188,6 +188,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
         NetworkLoader->setParent(this);
         return Module;
     };
+    ThrowDice = [] { return std::uint64_t{std::random_device{}()}; };
     AskComputerGame = [this]() -> std::optional<TComputerGame> {
         TfmComputerGame Dialog(this);
         Dialog.SetChoice(LastComputerGame);
@@ -319,7 +320,7 @@ void TfmCheckers::miComputerGameClick() {
     if (!Choice)
         return;
     LastComputerGame = *Choice;
-    StartGame(new TComputerOpponent(1 - Choice->PlayerColor, Choice->Level, std::random_device{}()),
+    StartGame(new TComputerOpponent(1 - Choice->PlayerColor, Choice->Level, ThrowDice()),
               TComputerOpponent::NameOf(Choice->Level));
 }
 

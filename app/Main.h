@@ -13,6 +13,7 @@
 #include <QMainWindow>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,8 @@ public:
     // Asks for the colour and the level of a game against the computer; none when the player
     // thinks better of it. The default shows the dialog, set to the last choice.
     std::function<std::optional<TComputerGame>()> AskComputerGame;
+    // What the computer's chance is thrown with, once a game; by default a fresh throw.
+    std::function<std::uint64_t()> ThrowDice;
 
     // The network module, which «Сетевая игра...» opens when it is first pointed at or chosen;
     // none when it cannot be opened. The default loads it from NetworkModulePath, by default

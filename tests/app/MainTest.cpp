@@ -1941,6 +1941,8 @@ TEST_F(AgainstTheComputer, CancelWhileItThinksPlaysNothing) {
 // A whole game against the lowest level, the player taking its first turn each time, ends with
 // the boxes of any game's end; every turn of the computer's on the way was one of the side's turns.
 TEST_F(AgainstTheComputer, WholeGameAgainstTheNoviceEndsWithItsBoxes) {
+    // A fixed throw: with no draw rule two weak sides can chase each other's kings for ever.
+    Form.ThrowDice = [] { return std::uint64_t{1}; };
     Choose(TComputerGame{ColorWhite, TLevel::Novice});
     for (int Ply = 0; Ply < 400 && Boxes.empty(); ++Ply) {
         ASSERT_TRUE(WaitForOurTurn() || !Boxes.empty()) << "ply " << Ply;
@@ -1966,6 +1968,7 @@ class AgainstTheComputerByKeys : public WithoutMouse {};
 
 TEST_F(AgainstTheComputerByKeys, WholeGameByKeysKeepsTheFocusOnTheBoard) {
     Form.JumpPause = 1ms;
+    Form.ThrowDice = [] { return std::uint64_t{1}; };
     Form.AskComputerGame = [] {
         return std::optional<TComputerGame>({ColorWhite, TLevel::Novice});
     };
