@@ -116,7 +116,10 @@ std::optional<TGameStep> TGame::Step(TBoardPos To) {
     if (!Step)
         return std::nullopt;
     if (!Capture) {
-        EndTurn({{From, {To}, false}, FToMove, {*Step}, Before});
+        TPlayedTurn Played{TTurn{From, {}, false}, FToMove, {}, Before};
+        Played.Turn.Path.push_back(To);
+        Played.Steps.push_back(*Step);
+        EndTurn(std::move(Played));
         return Step;
     }
     if (!InCapture()) {

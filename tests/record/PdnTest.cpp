@@ -30,8 +30,11 @@ constexpr std::int32_t W = ColorWhite, B = ColorBlack;
 
 std::string Moves(const std::vector<TTurn>& Turns) {
     std::string Text;
-    for (const TTurn& Turn : Turns)
-        Text += (Text.empty() ? "" : " ") + TurnText(Turn, "-");
+    for (const TTurn& Turn : Turns) {
+        if (!Text.empty())
+            Text += ' ';
+        Text += TurnText(Turn, "-");
+    }
     return Text;
 }
 
