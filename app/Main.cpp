@@ -313,9 +313,14 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
         QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
 }
 
+void TfmCheckers::miCancelGameClick() {
+    StopGame();
+    MessageBox(GameOverBoxText(), GameOverBoxText());
+}
+
 // The board takes no more input, but stays there to be read by its keys until the next game;
 // the panel, disabled, would take it out of the Tab order.
-void TfmCheckers::miCancelGameClick() {
+void TfmCheckers::StopGame() {
     const bool BoardHadFocus = VisualBoard->hasFocus();
     EndOpponent(-1);
     Timer1->stop();
@@ -325,7 +330,6 @@ void TfmCheckers::miCancelGameClick() {
     // The names take the focus, before the box that returns to them.
     if (BoardHadFocus)
         ui->lbedBlackName->setFocus(Qt::OtherFocusReason);
-    MessageBox(GameOverBoxText(), GameOverBoxText());
 }
 
 void TfmCheckers::NextTurn() {
@@ -663,11 +667,12 @@ void TfmCheckers::PlayOpponentStep() {
     VisualBoard->setCursor(Qt::ArrowCursor); // not the hand the opponent's move left
 }
 
+// One box says that the game is over and why.
 void TfmCheckers::OpponentFailed(const QString& Text) {
     if (!Opponent || (sender() && sender() != Opponent) || !GameRunning())
         return;
-    miCancelGameClick();
-    MessageBox(Text, windowTitle());
+    StopGame();
+    MessageBox(GameOverBoxText() + QStringLiteral(". ") + Text, GameOverBoxText());
 }
 
 void TfmCheckers::EndOpponent(std::int32_t Winner) {

@@ -137,6 +137,7 @@ private:
     void PlayOpponentStep();
     void OpponentFailed(const QString& Text);
     void EndOpponent(std::int32_t Winner);
+    void StopGame(); // «Прервать игру» without its box
     bool GameRunning() const;
 
     TComputerGame LastComputerGame{ColorWhite, TLevel::Novice};

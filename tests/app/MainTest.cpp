@@ -1693,7 +1693,7 @@ TEST_F(AgainstAnOpponent, EndReachedByTheOpponentEndsTheGame) {
 }
 
 // A turn that is not the side's, or a failure of the opponent, ends the game through the cancel
-// path with a box saying why; the board stays as it was.
+// path with one box that says the game is over and why; the board stays as it was.
 TEST_F(AgainstAnOpponent, IllegalTurnOrFailureEndsTheGameWithItsBox) {
     struct TCase {
         const char* Name;
@@ -1719,7 +1719,9 @@ TEST_F(AgainstAnOpponent, IllegalTurnOrFailureEndsTheGameWithItsBox) {
         }
         Settle();
         EXPECT_EQ(PositionOf(Board()), Before);
-        EXPECT_EQ(Boxes, (std::vector<TBox>{GameOverBox, {QString::fromUtf8(C.Box), "Шашки"}}));
+        EXPECT_EQ(Boxes,
+                  (std::vector<TBox>{
+                      {QString(GameOverText) + ". " + QString::fromUtf8(C.Box), GameOverText}}));
         EXPECT_EQ(Log.Calls.back(), "over -1");
         EXPECT_FALSE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
     }

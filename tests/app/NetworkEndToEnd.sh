@@ -2,7 +2,7 @@
 # Two real programs on one private X server under openbox play each other over loopback: one
 # waits on a free port, the other connects to it and plays white; the waiting one accepts the
 # offer by its box. A quiet move each way and a capture are made by X events, each seen on the
-# other program's board; then «Прервать игру» at one ends the game at both, with their boxes.
+# other program's board; then «Прервать игру» at one ends the game at both, with one box each.
 # Where user namespaces allow, everything runs in a network namespace of its own, whose only
 # interface is loopback. With --wine, the programs are the Windows one under Wine, in a prefix of
 # the test's own with Wine's fonts, Qt's DLLs taken from QT-BIN.
@@ -167,13 +167,14 @@ expect_piece 6 5 none
 expect_piece 5 4 none
 shot captured
 
-# «Прервать игру» at black: its own box; at white «Игра закончена», then «Соперник прервал игру».
+# «Прервать игру» at black: its own box; at white one box that says the game is over and why.
 use waiting
 menu 1 1
 answer
 use connecting
 answer
-answer
+sleep 1
+has_other_dialog && fail "a second box followed the end's box"
 is_piece 7 6 white || fail "the last position did not stay on the board"
 shot ended
 

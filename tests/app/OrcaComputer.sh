@@ -71,7 +71,7 @@ turn_and_reply() {
     local after
     after=$(words | sed -n '/компьютер думает/,$p' | tail -n +2)
     [ -n "$after" ] || after=$(words | grep -A100 -F "компьютер думает" | tail -n +2)
-    grep -q -E '^[a-h][1-8][–:][a-h][1-8].*ходят белые' <<<"$(head -1 <<<"$after")" ||
+    grep -q -E '^[a-h][1-8](–|:)[a-h][1-8].*ходят белые' <<<"$(head -1 <<<"$after")" ||
         fail "the computer's reply was not the first thing said after its turn began: $(tr '\n' '|' <<<"$after")"
     [ "$(since | grep -c -F "компьютер думает")" -eq 1 ] || fail "«компьютер думает» said more than once: $(words | tr '\n' '|')"
     never_said "table with"
