@@ -165,3 +165,25 @@ QString EndAnnouncement(int Winner) {
     return WinnerBoxText(Winner) + QStringLiteral(". Победили ") + SideText(Winner) +
            QStringLiteral(", игра окончена");
 }
+
+QString TakenBackText(const QStringList& Turns) {
+    return (Turns.size() == 1 ? QStringLiteral("взят назад ход ")
+                              : QStringLiteral("взяты назад ходы ")) +
+           Turns.join(QStringLiteral(", "));
+}
+
+QString PlayedAgainText(const QString& Turn) {
+    return QStringLiteral("ход возвращен: ") + Turn;
+}
+
+QString TakeBackQuestionText() {
+    return QStringLiteral("Соперник просит взять ход назад. Согласиться?");
+}
+
+QString TakeBackRefusedText() {
+    return QStringLiteral("соперник не согласен взять ход назад");
+}
+
+QString TakeBackRefusedBoxText() {
+    return QStringLiteral("Соперник не согласен взять ход назад");
+}

@@ -6,6 +6,7 @@
 #include "Draughts.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -45,3 +46,12 @@ QString GameOverBoxText();           // "Игра закончена"
 QString WinnerBoxText(int Color);    // "Победила команда \"Белых\""
 QString WinnerBoxCaption(int Color); // "Победили Белые!"
 QString EndAnnouncement(int Winner); // the winner's text and the end, in plain words
+
+// Taking back and playing again, the turns as the books write them, the last taken back first:
+// "взят назад ход c3–d4", "взяты назад ходы f6–e5, c3–d4"; "ход возвращен: c3–d4".
+QString TakenBackText(const QStringList& Turns);
+QString PlayedAgainText(const QString& Turn);
+// The other side asks to take back; it refuses to, as said and as its box says.
+QString TakeBackQuestionText();
+QString TakeBackRefusedText();
+QString TakeBackRefusedBoxText();

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+
 TComputerOpponent::TComputerOpponent(std::int32_t Color, TLevel Level, std::uint64_t Dice,
                                      QObject* Parent)
     : TOpponent(Color, Parent), Dice(Dice), Searcher(Level) {}
@@ -31,11 +33,12 @@ void TComputerOpponent::YourTurn(const TChessBoard& Board) {
     History.push_back(Position);
     // Each search draws its chance afresh, so that a game does not repeat its choices.
     const std::uint64_t SearchDice = Dice + History.size();
+    const unsigned Asked = ++Generation;
     // The search works on its own copies and on the searcher, which nothing else touches while
     // it runs: assigning the thread stops and joins the one before. Only the queued call below
     // comes back to this object, on the window's thread, and only if no stop came first.
     Search = std::jthread(
-        [this, Position, Before, SearchDice, &Searcher = Searcher](std::stop_token Stop) {
+        [this, Position, Before, SearchDice, Asked, &Searcher = Searcher](std::stop_token Stop) {
             const TSearchOutcome Outcome = Searcher.Choose(Position, SearchDice, Stop, Before);
             if (Stop.stop_requested())
                 return;
@@ -44,7 +47,9 @@ void TComputerOpponent::YourTurn(const TChessBoard& Board) {
                 After.Play(*Outcome.Turn);
             QMetaObject::invokeMethod(
                 this,
-                [this, Outcome, After] {
+                [this, Outcome, After, Asked] {
+                    if (Asked != Generation)
+                        return;
                     if (!Outcome.Turn) {
                         emit Failed(QStringLiteral("Компьютер не нашел хода"));
                         return;
@@ -58,4 +63,23 @@ void TComputerOpponent::YourTurn(const TChessBoard& Board) {
 
 void TComputerOpponent::GameOver(std::int32_t) {
     Search.request_stop();
+    ++Generation;
+}
+
+void TComputerOpponent::StopSearch() {
+    Search = std::jthread(); // the old search is told to stop, and joined
+    ++Generation;
+}
+
+// History holds one position a turn from the computer's first search on: that search comes on
+// move 1, at once if the computer has white, after white's first move if it has black.
+void TComputerOpponent::AskTakeBack(int MoveNumber, std::int32_t Color) {
+    StopSearch();
+    const long long Back = 2LL * (MoveNumber - 1) + Color; // turns before the one gone back to
+    // The position gone back to stays if it is the player's to move: it followed the
+    // computer's own turn. One the computer is to move in comes back with its next search.
+    const long long Keep = Back - this->Color() + (Color != this->Color() ? 1 : 0);
+    History.resize(static_cast<std::size_t>(
+        std::clamp<long long>(Keep, 0, static_cast<long long>(History.size()))));
+    emit TakeBackAnswered(true);
 }

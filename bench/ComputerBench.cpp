@@ -48,8 +48,9 @@ void Reply(benchmark::State& State, TLevel Level) {
     bool Answered = true;
     for (auto _ : State) {
         F.miComputerGameClick();
-        SetUpPosition(*View.Board, MiddleGames[Game++ % std::size(MiddleGames)]);
-        View.Refresh();
+        TChessBoard Pieces;
+        SetUpPosition(Pieces, MiddleGames[Game++ % std::size(MiddleGames)]);
+        F.SetUpGame(Pieces, ColorWhite);
         QCoreApplication::processEvents();
         TChessBoard Scratch;
         CopyPosition(*View.Board, Scratch);

@@ -85,8 +85,9 @@ protected:
         Form.miStartLocalGameClick();
         if (Position.empty())
             return;
-        SetUpPosition(Board(), Position);
-        View().Refresh();
+        TChessBoard Pieces;
+        SetUpPosition(Pieces, Position);
+        Form.SetUpGame(Pieces, ColorWhite);
     }
 
     QPoint Centre(int Col, int Row) { return CellCentre(View(), Col, Row); }
@@ -161,9 +162,17 @@ TEST_F(GameFlow, MenuHoldsTheLaidOutCommandsWithTheirKeys) {
             Items.back().append(";");
         }
     }
+#if defined(Q_OS_WIN)
+    const std::string Redo = "Ctrl+Y"; // Windows' own, with Ctrl+Shift+Z beside it
+#else
+    const std::string Redo = "Ctrl+Shift+Z";
+#endif
     EXPECT_EQ(Items, (std::vector<std::string>{"&Файл: &Выход [Ctrl+Q];",
                                                "&Игра: &Начать игру [Ctrl+N]; &Прервать игру; |; "
-                                               "Игра с &компьютером...; &Сетевая игра...;",
+                                               "Игра с &компьютером...; &Сетевая игра...; |; "
+                                               "&Взять ход назад [Ctrl+Z]; "
+                                               "Ве&рнуть ход [" +
+                                                   Redo + "];",
                                                "&Помощь: &О программе... [F1];"}));
 }
 
@@ -180,7 +189,7 @@ TEST_F(GameFlow, StartSetsUpTheGameWithWhiteToMove) {
     EXPECT_EQ(Form.Timer1->interval(), 1000);
     EXPECT_TRUE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
     EXPECT_TRUE(Control<QLineEdit>(Form, "lbedBlackName")->isReadOnly());
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
     EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(), QString("0:12:34"));
     EXPECT_TRUE(Boxes.empty());
 }
@@ -215,9 +224,11 @@ TEST_P(Scenario, EndsAsExpected) {
     EXPECT_EQ(Red(), S.Red);
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text().toStdString(), S.Turn);
     const std::string SelectedAt =
-        Form.Selected ? std::to_string(Form.SelCol * 10 + Form.SelRow) : std::string();
+        Form.Game.Selection()
+            ? std::to_string(Form.Game.Selection()->Col * 10 + Form.Game.Selection()->Row)
+            : std::string();
     EXPECT_EQ(SelectedAt, S.SelectedAt);
-    EXPECT_EQ(Form.InCapture, S.InCapture);
+    EXPECT_EQ(Form.Game.InCapture(), S.InCapture);
     EXPECT_EQ(Boxes, S.Boxes);
     const bool GameOver = !S.Boxes.empty();
     EXPECT_EQ(Form.BoardTakesInput, !GameOver);
@@ -352,7 +363,7 @@ TEST_F(GameFlow, EventsOffTheBoardChangeNothing) {
         QTest::mouseRelease(&View(), Qt::LeftButton, {}, P);
     }
     EXPECT_EQ(PositionOf(Board()), Before);
-    EXPECT_TRUE(Form.Selected);
+    EXPECT_TRUE(Form.Game.Selection());
     EXPECT_EQ(Lime(), "14 34");
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
 }
@@ -386,7 +397,7 @@ TEST_F(GameFlow, CancelStopsTheGameAndLeavesThePictureAsItWas) {
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
     EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(), QString("0:00:42"));
     EXPECT_EQ(Lime(), "25 45");
-    EXPECT_TRUE(Form.Selected); // the state keeps its values until the next start
+    EXPECT_TRUE(Form.Game.Selection()); // the state keeps its values until the next start
     // The disabled board takes no input.
     Play("D36 U45 C34");
     EXPECT_EQ(PositionOf(Board()), Position);
@@ -405,7 +416,7 @@ TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
     Form.miStartLocalGameClick();
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
     EXPECT_EQ(Lime(), "");
     EXPECT_TRUE(Boxes.empty());
     Play("D23 U34");
@@ -417,9 +428,9 @@ TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
 TEST_F(GameFlow, StartInsideACaptureSequenceEndsIt) {
     Start("w21 w12 b32 b54 b87");
     Play("D21 U43");
-    ASSERT_TRUE(Form.InCapture);
+    ASSERT_TRUE(Form.Game.InCapture());
     Form.miStartLocalGameClick();
-    EXPECT_FALSE(Form.InCapture);
+    EXPECT_FALSE(Form.Game.InCapture());
     EXPECT_EQ(Red(), "");
     Play("C23");
     EXPECT_EQ(Lime(), "14 34");
@@ -433,7 +444,7 @@ TEST_F(GameFlow, AfterTheEndANewGameCanStart) {
     Play("D45 U23");
     ASSERT_EQ(Boxes.size(), 2u);
     Play("C23"); // the board no longer reacts
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
     Form.miStartLocalGameClick();
     EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_TRUE(Form.Timer1->isActive());
@@ -479,8 +490,8 @@ TEST_P(Resize, BoardIsTheLargestSquareOfWholeCellsAtEightEight) {
     // Nothing of a board without whole cells can be clicked.
     if (C.Board == 0) {
         QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(0, 0));
-        EXPECT_TRUE(Form.Selected);
-        EXPECT_EQ(Form.SelCol * 10 + Form.SelRow, 23);
+        EXPECT_TRUE(Form.Game.Selection());
+        EXPECT_EQ(Form.Game.Selection(), (TBoardPos{2, 3}));
     }
 }
 
@@ -1009,7 +1020,7 @@ TEST_F(WithoutMouse, ArrowsMoveOneCellAndStopAtTheEdges) {
         EXPECT_EQ(CursorAt(), S.After) << S.Col << S.Row << " key " << S.Key;
     }
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
 }
 
 struct TKeyGame {
@@ -1035,8 +1046,9 @@ TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
     for (TfmCheckers* F : {&Form, &Mouse}) {
         F->miStartLocalGameClick();
         if (*G.Setup) {
-            SetUpPosition(*F->VisualBoard->Board, G.Setup);
-            F->VisualBoard->Refresh();
+            TChessBoard Pieces;
+            SetUpPosition(Pieces, G.Setup);
+            F->SetUpGame(Pieces, ColorWhite);
         }
     }
     TabToBoard();
@@ -1050,8 +1062,8 @@ TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
         SCOPED_TRACE("after " + Cell);
         EXPECT_EQ(PositionOf(Board()), PositionOf(*Mouse.VisualBoard->Board));
         EXPECT_EQ(View().Surface(), Mouse.VisualBoard->Surface()); // marks included
-        EXPECT_EQ(std::tie(Form.Selected, Form.SelCol, Form.SelRow, Form.InCapture),
-                  std::tie(Mouse.Selected, Mouse.SelCol, Mouse.SelRow, Mouse.InCapture));
+        EXPECT_EQ(Form.Game.Selection(), Mouse.Game.Selection());
+        EXPECT_EQ(Form.Game.InCapture(), Mouse.Game.InCapture());
         EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(),
                   Control<QLabel>(Mouse, "stCurrentPlayer")->text());
         EXPECT_EQ(Boxes, MouseBoxes);
@@ -1187,7 +1199,7 @@ TEST_F(Accessible, AfterTheEndTheBoardIsReadAndNotPlayed) {
     EXPECT_EQ(Spoken(), std::vector<std::string>{"игра окончена"});
     const QPoint At = CellCentre(View(), 7, 2);
     QTest::mouseClick(&View(), Qt::LeftButton, {}, At);
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
     EXPECT_EQ(View().MarkOn(8, 3), TVisualChessBoard::TMarkKind::None);
     EXPECT_EQ(PositionOf(Board()), Final);
     Form.miStartLocalGameClick();
@@ -1339,8 +1351,13 @@ protected:
             Key(C.Key);
         else
             HoldKey(C.Key, QString::fromLatin1(C.Text), Repeats);
-        return {PositionOf(Board()), Form.Selected, Form.InCapture,
-                Form.SelCol,         Form.SelRow,   Spoken()};
+        const std::optional<TBoardPos> Selection = Form.Game.Selection();
+        return {PositionOf(Board()),
+                Selection.has_value(),
+                Form.Game.InCapture(),
+                Selection ? Selection->Col : 0,
+                Selection ? Selection->Row : 0,
+                Spoken()};
     }
 };
 
@@ -1370,7 +1387,7 @@ INSTANTIATE_TEST_SUITE_P(
 // goes on may land next; a man that reaches the far row is crowned; the end names the winner as
 // the box does, with no turn after it, before the first box; the last turn is both jumps.
 TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
-    Start("w21 b32 b54 b87");
+    Start("w21 b32 b54");
     TabToBoard();
     Spoken();
     KeyOn(2, 1);
@@ -1378,7 +1395,7 @@ TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
     EXPECT_EQ(Name(4, 3), "e3, пусто, взятие");
     KeyOn(4, 3);
     EXPECT_EQ(Spoken(), std::vector<std::string>{"g1:e3, f2 побита, бить дальше: c5"});
-    Board().RemoveDraught(8, 7); // the next jump takes black's last piece
+    // The next jump takes black's last piece.
     std::vector<std::string> SaidAtTheBox;
     Form.MessageBox = [&](const QString&, const QString&) {
         if (SaidAtTheBox.empty())
@@ -1612,8 +1629,9 @@ protected:
         Opponent = new TStandInOpponent(Color, Shared);
         Form.StartGame(Opponent, QStringLiteral("Соперник"));
         if (!Position.empty()) {
-            SetUpPosition(Board(), Position);
-            View().Refresh();
+            TChessBoard Pieces;
+            SetUpPosition(Pieces, Position);
+            Form.SetUpGame(Pieces, ColorWhite);
         }
     }
     // Lets the form take the opponent's answer and play it to its last jump.
@@ -1646,7 +1664,7 @@ TEST_F(AgainstAnOpponent, TurnsAlternateBetweenTheMouseAndTheOpponent) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // Black's pieces stay out of the mouse's reach.
     Play("C27 D36");
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -1660,12 +1678,12 @@ TEST_F(AgainstAnOpponent, OpponentCapturesJumpByJump) {
     EXPECT_FALSE(Form.BoardTakesInput);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(4, 3) != nullptr; }));
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 b54 b87")));
-    EXPECT_TRUE(Form.InCapture);
+    EXPECT_EQ(View().SelectedCell(), (TBoardPos{4, 3})); // shown as a capture here is
     EXPECT_EQ(Red(), "65");
     EXPECT_FALSE(Form.BoardTakesInput);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(6, 5) != nullptr; }));
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w65 b87")));
-    EXPECT_FALSE(Form.InCapture);
+    EXPECT_FALSE(View().SelectedCell());
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
     EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"asked"}));
@@ -1728,7 +1746,7 @@ TEST_F(AgainstAnOpponent, IllegalTurnOrFailureEndsTheGameWithItsBox) {
 }
 
 // Cancelling while the opponent thinks or between its jumps lets it go at once: nothing it
-// hands back afterwards reaches the board.
+// hands back afterwards reaches the board, and a turn cut short in its show stands whole.
 TEST_F(AgainstAnOpponent, CancelStopsTheOpponentAtOnce) {
     StartAgainst(ColorBlack, "w63 b16 b87");
     Play("D63 U74"); // black is asked; the stand-in has no answer yet
@@ -1754,7 +1772,9 @@ TEST_F(AgainstAnOpponent, CancelStopsTheOpponentAtOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(3, 4) != nullptr; }));
     Form.miCancelGameClick();
     Settle();
-    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 w72 b34 b67 b87")));
+    // The board its whole turn made, not the half that was shown, and no mark left.
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w72 b52 b67 b87")));
+    EXPECT_EQ(Red(), "");
     EXPECT_EQ(Form.LocalColor, ColorWhite);
 }
 
@@ -1852,7 +1872,7 @@ TEST_F(AgainstTheComputer, WholeGameAgainstTheNoviceEndsWithItsBoxes) {
         const std::vector<TTurn> Turns = ListTurns(Scratch, ColorWhite);
         ASSERT_FALSE(Turns.empty());
         PlayTurnByMouse(Turns.front());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Selected || !Boxes.empty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Game.Selection() || !Boxes.empty(); }));
         QTest::qWait(5);
     }
     ASSERT_EQ(Boxes.size(), 2u);
@@ -1885,8 +1905,327 @@ TEST_F(AgainstTheComputerByKeys, WholeGameByKeysKeepsTheFocusOnTheBoard) {
         KeyOn(Turn.From.Col, Turn.From.Row);
         for (const TBoardPos& At : Turn.Path)
             KeyOn(At.Col, At.Row);
-        EXPECT_FALSE(Form.Selected);
+        EXPECT_FALSE(Form.Game.Selection());
     }
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0], GameOverBox);
 }
+
+namespace {
+
+// ---- The turn shown jump by jump --------------------------------------------------------------
+
+// A peer's capture is played in the game whole before the first jump is shown: a fault during
+// the pauses leaves the board its whole turn made, without a mark.
+TEST_F(AgainstAnOpponent, FaultDuringAShownCaptureLeavesTheWholeTurn) {
+    Log.Answers = {Jumps(56, {34, 52})};
+    StartAgainst(ColorBlack, "w45 w43 w81 b56 b67 b87");
+    Form.JumpPause = 10s;
+    Play("D81 U72");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(3, 4) != nullptr; }));
+    emit Opponent->Failed(QStringLiteral("Связь с соперником потеряна"));
+    Settle();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w72 b52 b67 b87")));
+    EXPECT_EQ(PositionOf(Board()), PositionOf(Form.Game.Board()));
+    EXPECT_EQ(Red(), "");
+    EXPECT_EQ(Boxes, (std::vector<TBox>{
+                         {QString(GameOverText) + ". Связь с соперником потеряна", GameOverText}}));
+}
+
+// The next jump of a shown capture waits for its pause: until then the view shows the first
+// landing, the next one marked, and the board stays out of the mouse's reach.
+TEST_F(AgainstAnOpponent, ShownJumpsWaitForThePause) {
+    Log.Answers = {Jumps(56, {34, 52})};
+    StartAgainst(ColorBlack, "w45 w43 w81 b56 b67 b87");
+    Form.JumpPause = 10s;
+    Play("D81 U72");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(3, 4) != nullptr; }));
+    QTest::qWait(100);
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 w72 b34 b67 b87")));
+    EXPECT_EQ(Red(), "52");
+    EXPECT_FALSE(Form.BoardTakesInput);
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+}
+
+// The end of the game or a new one during a shown turn stops what is left of the show: nothing
+// moves on the board afterwards.
+TEST_F(AgainstAnOpponent, CancelOrNewGameDuringAShownTurnStopsItsSteps) {
+    for (const bool NewGame : {false, true}) {
+        SCOPED_TRACE(NewGame ? "a new game" : "a cancel");
+        Log = {};
+        Log.Answers = {Jumps(56, {34, 52})};
+        StartAgainst(ColorBlack, "w45 w43 w81 b56 b67 b87");
+        Form.JumpPause = 20ms;
+        Play("D81 U72");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(3, 4) != nullptr; }));
+        if (NewGame)
+            Form.miStartLocalGameClick();
+        else
+            Form.miCancelGameClick();
+        const std::string After = PositionOf(Board());
+        EXPECT_EQ(After, NewGame ? PositionText(ParsePosition(StartPosition))
+                                 : PositionText(ParsePosition("w72 b52 b67 b87")));
+        QTest::qWait(100); // the pauses that were left
+        EXPECT_EQ(PositionOf(Board()), After);
+        EXPECT_EQ(Red(), "");
+        EXPECT_EQ(Form.BoardTakesInput, NewGame);
+    }
+}
+
+// ---- Taking back and playing again ----------------------------------------------------------
+
+class TakeBack : public GameFlow {
+protected:
+    QAction* Item(const char* Name) { return Form.findChild<QAction*>(Name); }
+    bool Enabled(const char* Name) { return Item(Name)->isEnabled(); }
+    void Back() { Item("miTakeBack")->trigger(); }
+    void Again() { Item("miRedo")->trigger(); }
+};
+
+// In a game of two players each whole turn is taken back and played again, by the menu and by
+// its keys; a new turn ends what can be played again, and the items say what there is to do.
+TEST_F(TakeBack, TurnsOfTwoPlayersGoBackAndAgain) {
+    EXPECT_FALSE(Enabled("miTakeBack"));
+    EXPECT_FALSE(Enabled("miRedo"));
+    Start();
+    EXPECT_FALSE(Enabled("miTakeBack"));
+    const std::string Start = PositionOf(Board());
+    Play("D63 U54");
+    const std::string AfterWhite = PositionOf(Board());
+    Play("D36 U45");
+    const std::string AfterBlack = PositionOf(Board());
+    EXPECT_TRUE(Enabled("miTakeBack"));
+    EXPECT_FALSE(Enabled("miRedo"));
+
+    Back();
+    EXPECT_EQ(PositionOf(Board()), AfterWhite);
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+    EXPECT_TRUE(Enabled("miRedo"));
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    QTest::keyClick(&Form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PositionOf(Board()), Start);
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+    EXPECT_FALSE(Enabled("miTakeBack"));
+    EXPECT_EQ(Lime(), "");
+
+    QTest::keyClick(&Form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(PositionOf(Board()), AfterWhite);
+    Again();
+    EXPECT_EQ(PositionOf(Board()), AfterBlack);
+    EXPECT_FALSE(Enabled("miRedo"));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+
+    Back();
+    Play("D16 U25"); // another reply: a new line of the game
+    EXPECT_FALSE(Enabled("miRedo"));
+    Again();
+    EXPECT_EQ(Form.Game.Turns().size(), 2u);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(Form.Timer1->isActive()); // the clock goes on
+}
+
+// A capture in progress is taken back whole, its marks and the jumped piece with it; a turn
+// that crowned a man gives back the man.
+TEST_F(TakeBack, CaptureInProgressAndPromotion) {
+    Start("w21 b32 b54 b87");
+    Play("D21 U43");
+    ASSERT_TRUE(Form.Game.InCapture());
+    EXPECT_TRUE(Enabled("miTakeBack"));
+    EXPECT_FALSE(Enabled("miRedo"));
+    Back();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w21 b32 b54 b87")));
+    EXPECT_FALSE(Form.Game.InCapture());
+    EXPECT_FALSE(View().SelectedCell());
+    EXPECT_EQ(Red(), "");
+    EXPECT_FALSE(Enabled("miTakeBack"));
+    Play("D21 U43 U65"); // the capture begins afresh
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w65 b87")));
+
+    Start("w36 b47 b76 b12");
+    Play("D36 U58 U85");
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("b12 W85")));
+    Back();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w36 b47 b76 b12")));
+    Again();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("b12 W85")));
+}
+
+// What was taken back or played again is said, with whose turn it is then.
+TEST_F(TakeBack, ScreenReaderHearsIt) {
+    std::vector<std::string> Said;
+    Form.Announcer->Spoken = [&](const QString& Text) { Said.push_back(Text.toStdString()); };
+    Start();
+    Play("D63 U54");
+    QCoreApplication::processEvents();
+    Said.clear();
+    Back();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Said, std::vector<std::string>{"взят назад ход c3–d4. ходят белые"});
+    Said.clear();
+    Again();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Said, std::vector<std::string>{"ход возвращен: c3–d4. ходят черные"});
+}
+
+// A reader that starts in mid-game hears the last turn from «L»: the game keeps it, whether or
+// not anyone listened when it was played.
+TEST_F(WithoutMouse, LastTurnIsKeptWhileNoReaderListens) {
+    Start();
+    TabToBoard();
+    KeyOn(6, 3);
+    KeyOn(5, 4);
+    std::vector<std::string> Said;
+    Form.Announcer->Spoken = [&](const QString& T) { Said.push_back(T.toStdString()); };
+    Key(Qt::Key_L);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Said, std::vector<std::string>{"последний ход: c3–d4"});
+}
+
+// Against an opponent the player's own turn goes back with the reply to it, once the other side
+// agrees; a refusal is said and changes nothing. The other side's request is the player's to
+// answer.
+class TTakeBackOpponent : public TStandInOpponent {
+public:
+    using TStandInOpponent::TStandInOpponent;
+    void AskTakeBack(int MoveNumber, std::int32_t Color) override {
+        Asked.push_back(std::to_string(MoveNumber) + " " + std::to_string(Color));
+    }
+    void AnswerTakeBack(bool Accepted) override { Answers.push_back(Accepted); }
+    std::vector<std::string> Asked;
+    std::vector<bool> Answers;
+};
+
+class TakeBackAgainstAnOpponent : public AgainstAnOpponent {
+protected:
+    void StartWithConsent() {
+        Form.JumpPause = 1ms;
+        Peer = new TTakeBackOpponent(ColorBlack, Shared);
+        Opponent = Peer;
+        Form.StartGame(Peer, QStringLiteral("Соперник"));
+    }
+    QAction* Item(const char* Name) { return Form.findChild<QAction*>(Name); }
+    QPointer<TTakeBackOpponent> Peer;
+};
+
+TEST_F(TakeBackAgainstAnOpponent, OwnTurnGoesBackWithTheReplyOnConsent) {
+    Log.Answers = {Quiet(36, 45)};
+    StartWithConsent();
+    Settle();
+    Play("D63 U54");
+    Settle();
+    const std::string AfterReply = PositionOf(Board());
+    ASSERT_TRUE(Item("miTakeBack")->isEnabled());
+    Item("miTakeBack")->trigger();
+    EXPECT_EQ(Peer->Asked, std::vector<std::string>{"1 0"}); // white's move 1
+    EXPECT_FALSE(Item("miTakeBack")->isEnabled());           // until the answer
+    emit Peer->TakeBackAnswered(false);
+    Settle();
+    EXPECT_EQ(PositionOf(Board()), AfterReply);
+    EXPECT_EQ(Boxes,
+              (std::vector<TBox>{{"Соперник не согласен взять ход назад", "Шашки", true, true}}));
+    Boxes.clear();
+    Item("miTakeBack")->trigger();
+    emit Peer->TakeBackAnswered(true);
+    Settle();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+    EXPECT_TRUE(Form.BoardTakesInput);
+    EXPECT_TRUE(Boxes.empty());
+
+    // Played again, the player's turn goes to the other side as any turn does.
+    Log.Calls.clear();
+    Log.Answers = {Quiet(36, 45)};
+    ASSERT_TRUE(Item("miRedo")->isEnabled());
+    Item("miRedo")->trigger();
+    Settle();
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 63-54", "asked"}));
+    EXPECT_EQ(PositionOf(Board()), AfterReply);
+    EXPECT_FALSE(Item("miRedo")->isEnabled());
+}
+
+TEST_F(TakeBackAgainstAnOpponent, OtherSidesRequestIsThePlayersToAnswer) {
+    Log.Answers = {Quiet(36, 45)};
+    StartWithConsent();
+    Settle();
+    Play("D63 U54");
+    Settle();
+    const std::string AfterReply = PositionOf(Board());
+    const std::string AfterWhite =
+        PositionText(ParsePosition("w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w54 w83 "
+                                   "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78"));
+    std::vector<std::string> Questions;
+    bool Agree = false;
+    Form.Question = [&](const QString& Text, const QString&) {
+        Questions.push_back(Text.toStdString());
+        return Agree;
+    };
+    emit Peer->TakeBackAsked(1, ColorBlack); // back to black's move 1
+    Settle();
+    EXPECT_EQ(Questions, std::vector<std::string>{"Соперник просит взять ход назад. Согласиться?"});
+    EXPECT_EQ(Peer->Answers, std::vector<bool>{false});
+    EXPECT_EQ(PositionOf(Board()), AfterReply);
+
+    emit Peer->TakeBackAsked(7, ColorWhite); // a move not yet played: no question
+    Settle();
+    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Peer->Answers, (std::vector<bool>{false, false}));
+
+    Agree = true;
+    Log.Calls.clear();
+    emit Peer->TakeBackAsked(1, ColorBlack);
+    Settle();
+    EXPECT_EQ(Peer->Answers, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(AfterWhite)));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+    EXPECT_FALSE(Form.BoardTakesInput);
+    EXPECT_EQ(Log.Calls, std::vector<std::string>{"asked"}); // the other side is to move again
+}
+
+// ---- Against the computer ----
+
+// The computer's reply and the player's turn go back together, also while it thinks (its
+// search stopped first); played again, the player's turn gets the computer's answer anew.
+TEST_F(AgainstTheComputer, TakeBackGoesBehindThePlayersOwnTurn) {
+    Choose(TComputerGame{ColorWhite, TLevel::Novice});
+    QAction* Back = Form.findChild<QAction*>("miTakeBack");
+    QAction* Again = Form.findChild<QAction*>("miRedo");
+    EXPECT_FALSE(Back->isEnabled());
+    PlayTurnByMouse(Quiet(63, 54));
+    ASSERT_TRUE(WaitForOurTurn());
+    ASSERT_TRUE(Back->isEnabled());
+    Back->trigger();
+    QTest::qWait(30);
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+    EXPECT_TRUE(Form.BoardTakesInput);
+    ASSERT_TRUE(Again->isEnabled());
+    Again->trigger();
+    ASSERT_TRUE(WaitForOurTurn());
+    // The player's turn again, and an answer to it: a searcher that has searched before may
+    // choose another.
+    ASSERT_NE(Board().GetDraught(5, 4), nullptr);
+    EXPECT_EQ(Board().GetDraught(5, 4)->Color(), ColorWhite);
+    EXPECT_EQ(Board().GetDraught(6, 3), nullptr);
+    EXPECT_EQ(Form.Game.Turns().size(), 2u);
+    EXPECT_EQ(Board().CountDraughts(ColorBlack), 12);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(AgainstTheComputer, TakeBackWhileItThinksStopsTheSearch) {
+    Choose(TComputerGame{ColorWhite, TLevel::Master});
+    PlayTurnByMouse(Quiet(63, 54));
+    QCoreApplication::processEvents(); // the search starts
+    QAction* Back = Form.findChild<QAction*>("miTakeBack");
+    ASSERT_TRUE(Back->isEnabled());
+    Back->trigger();
+    QTest::qWait(30);
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_TRUE(Form.BoardTakesInput);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QTest::qWait(300); // whatever the search would have found
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+}
+
+} // namespace

@@ -142,11 +142,11 @@ public:
 
 private:
     void Move() {
-        if (!Running() || !Form.BoardTakesInput || Form.InCapture)
+        if (!Running() || !Form.BoardTakesInput || Form.Game.InCapture())
             return;
         TChessBoard Board;
         CopyPosition(*Form.VisualBoard->Board, Board);
-        const std::vector<TTurn> Turns = ListTurns(Board, Form.CurrentColor);
+        const std::vector<TTurn> Turns = ListTurns(Board, Form.Game.ToMove());
         if (Turns.empty())
             return;
         ++Plies;

@@ -542,46 +542,59 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
     EXPECT_FALSE(Here.Running());
 }
 
-// The form's take-back goes out as BACKREQ and the peer's BACKACC comes back as its answer; the
-// peer's BACKREQ reaches the form, and the player's answer goes out as BACKACC. A position the
-// game has not passed through is refused without asking anyone.
+// The window's take-back goes out as BACKREQ and is played on the peer's BACKACC only; the
+// peer's BACKREQ is the player's question, whose answer goes out as BACKACC and is played when
+// agreed. A position the game has not passed through is refused without asking anyone.
 TEST_F(ScriptedPeer, TakesBackBothWays) {
     Accept();
-    auto* Opponent = Here.Form.findChild<TNetworkOpponent*>();
-    ASSERT_NE(Opponent, nullptr);
-    std::vector<bool> Answers;
-    std::vector<std::pair<int, std::int32_t>> Asked;
-    QObject::connect(Opponent, &TOpponent::TakeBackAnswered,
-                     [&](bool Accepted) { Answers.push_back(Accepted); });
-    QObject::connect(Opponent, &TOpponent::TakeBackAsked, [&](int Move, std::int32_t Color) {
-        Asked.push_back({Move, Color});
-    });
+    QAction* Back = Control<QAction>(Here.Form, "miTakeBack");
+    const std::string Start = Here.Position();
     Here.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
     ASSERT_EQ(Next(), "M0000221800");
-
-    Opponent->AskTakeBack(1, ColorWhite);
+    const std::string AfterWhite = Here.Position();
+    ASSERT_TRUE(Back->isEnabled()); // while black thinks, white's own turn
+    Back->trigger();
     EXPECT_EQ(Next(), "B001W");
     Send(Wire({"K2"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Answers.size() == 1; }, 5000));
-    EXPECT_FALSE(Answers[0]);
-    Opponent->AskTakeBack(2, ColorWhite); // not played yet
-    EXPECT_EQ(Answers, (std::vector<bool>{false, false}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Here.Boxes.empty(); }, 5000));
+    EXPECT_EQ(Here.Boxes.back().Text, QString("Соперник не согласен взять ход назад"));
+    EXPECT_EQ(Here.Position(), AfterWhite);
+    EXPECT_TRUE(Here.Running());
 
+    Send(Wire({"M0000091400"})); // b6-c5
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
+    const std::string AfterBlack = Here.Position();
+    const std::size_t Asked = Here.Questions.size();
+    Here.Answer = false;
     Send(Wire({"B001W"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Asked.size() == 1; }, 5000));
-    EXPECT_EQ(Asked[0], (std::pair<int, std::int32_t>{1, ColorWhite}));
-    Opponent->AnswerTakeBack(false);
     EXPECT_EQ(Next(), "K2");
-    Send(Wire({"B003Z"}));
+    EXPECT_EQ(Here.Questions.size(), Asked + 1);
+    EXPECT_EQ(Here.Position(), AfterBlack);
+    Send(Wire({"B003Z"})); // not played yet
     EXPECT_EQ(Next(), "K2");
-    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Here.Questions.size(), Asked + 1);
 
+    Here.Answer = true;
     Send(Wire({"B001W"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Asked.size() == 2; }, 5000));
-    Opponent->AnswerTakeBack(true);
     EXPECT_EQ(Next(), "K0");
-    Opponent->AskTakeBack(1, ColorWhite); // back at the start: nothing lies behind it
-    EXPECT_EQ(Answers, (std::vector<bool>{false, false, false}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Position() == Start; }, 5000));
+    EXPECT_TRUE(Here.Form.BoardTakesInput); // white to move again
+    EXPECT_FALSE(Back->isEnabled());        // back at the start: nothing lies behind it
+
+    // Asked from the menu and agreed: white's turn goes back with black's reply.
+    Here.Play({{6, 3}, {{5, 4}}, false});
+    ASSERT_EQ(Next(), "M0000221800");
+    Send(Wire({"M0000091400"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
+    Back->trigger();
+    EXPECT_EQ(Next(), "B001W");
+    Send(Wire({"K0"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Position() == Start; }, 5000));
+    EXPECT_TRUE(Here.Form.BoardTakesInput);
+    // And played again, white's turn goes out as any turn does.
+    Control<QAction>(Here.Form, "miRedo")->trigger();
+    EXPECT_EQ(Next(), "M0000221800");
+    EXPECT_EQ(Here.Position(), AfterWhite);
     EXPECT_TRUE(Here.Running());
 }
 
