@@ -95,6 +95,17 @@ never_said() {
     ! since | grep -F -- "$1" >/dev/null || fail "Orca said «$1»: $(since | grep -F -- "$1" | head -1)"
 }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+# back_in_window: after the mark, Orca has said the program's window again, or the focus in it,
+# once a box or a dialog has closed. A key pressed sooner can move the focus while Orca's is
+# still on the box's button, gone with the box: Orca then reads the new focus without the names
+# of what holds it, and drops the window's activation as old news.
+back_in_window() {
+    returned() {
+        seen=$(words | tr '\n' '|')
+        words | grep -E '^(Шашки frame|Черные: |Белые: )' >/dev/null
+    }
+    wait_for 30 "Orca did not say the program's window again" returned
+}
 
 # The keyboard's cursor, as the script walks it: to COL ROW sends the arrows.
 col=0 row=0

@@ -53,9 +53,13 @@ hear "Адрес или имя"
 mark
 xdotool type --delay 30 127.0.0.1
 # Each key reaches the field only once Orca has let it pass, which a loaded machine can hold back
-# behind the keys that follow; the next key waits until Orca has echoed all nine.
-address_echoed() { [ "$(since | grep -c -E '^([0-9]|dot) $')" -ge 9 ]; }
-wait_for 30 "Orca did not echo the nine keys of the address" address_echoed
+# behind the keys that follow, and even Orca's echo of the last one comes before it reaches the
+# field: the next key waits until the field, read through the accessibility bus, holds them all.
+address_typed() {
+    seen=$("${PYTHON:-/usr/bin/python3}" "$here/atspi_board.py" "$app" text "Адрес или имя:" 2>&1)
+    [ "$seen" = 127.0.0.1 ]
+}
+wait_for 30 "the address field did not come to hold 127.0.0.1" address_typed
 mark
 xdotool key alt+Cyrillic_i
 hear "Играть"

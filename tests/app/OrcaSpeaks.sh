@@ -153,8 +153,10 @@ hear "Игра закончена"
 xdotool key Return
 hear "Победили Белые!"
 shot won
+mark
 xdotool key Return
 wait_for 10 "the boxes did not close" has_focus
+back_in_window
 
 # After the end the board is still there to be read, by Tab from the names, until the next game;
 # its keys read it and never type into a name.
