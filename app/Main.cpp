@@ -5,7 +5,7 @@
 #include "BookNotation.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
-#include "NetworkGame.h"
+#include "NetworkModule.h"
 #include "Notation.h"
 #include "Opponent.h"
 #include "Sentences.h"
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
+#include <QPluginLoader>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -123,6 +125,12 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
     connect(ui->miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
     connect(ui->miComputerGame, &QAction::triggered, this, &TfmCheckers::miComputerGameClick);
     connect(ui->miNetworkGame, &QAction::triggered, this, &TfmCheckers::miNetworkGameClick);
+    // The module is opened as soon as the item is pointed at, so that its loading, some
+    // milliseconds, is over before the click; a failure waits for the click to be shown.
+    connect(ui->miNetworkGame, &QAction::hovered, this, [this] {
+        if (!std::exchange(NetworkModuleTried, true))
+            OpenNetworkModule();
+    });
     connect(ui->miTakeBack, &QAction::triggered, this, &TfmCheckers::miTakeBackClick);
     connect(ui->miRedo, &QAction::triggered, this, &TfmCheckers::miRedoClick);
     ui->miStartLocalGame->setShortcuts(QKeySequence::New);
@@ -163,6 +171,23 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
         return Box.exec() == QMessageBox::Yes;
     };
     Now = [] { return TClock::now(); };
+    NetworkModulePath = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                        QStringLiteral("/" ZARVEL_NETWORK_MODULE));
+    OpenNetworkModule = [this]() -> TNetworkModule* {
+        if (NetworkLoader)
+            return qobject_cast<TNetworkModule*>(NetworkLoader->instance());
+        auto Loader = std::make_unique<QPluginLoader>(NetworkModulePath);
+        auto* Module = qobject_cast<TNetworkModule*>(Loader->instance());
+        if (!Module) {
+            // What the loader says is for whoever mends the installation; the box says less.
+            qWarning("zarvel: %s", qPrintable(Loader->errorString()));
+            return nullptr;
+        }
+        // Kept: the module's objects live on in the game, and it is never unloaded.
+        NetworkLoader = Loader.release();
+        NetworkLoader->setParent(this);
+        return Module;
+    };
     ThrowDice = [] { return std::uint64_t{std::random_device{}()}; };
     AskComputerGame = [this]() -> std::optional<TComputerGame> {
         TfmComputerGame Dialog(this);
@@ -263,6 +288,13 @@ QLineEdit* TfmCheckers::NameField(int Color) const {
     return Color == ColorWhite ? ui->lbedWhiteName : ui->lbedBlackName;
 }
 
+QString TfmCheckers::PlayerName(int Color) const {
+    const QLineEdit* Field = NameField(Color);
+    if (Field == ReplacedNameField && Field->text() == ShownOpponentName)
+        return ReplacedName;
+    return Field->text();
+}
+
 QString TfmCheckers::ElapsedText(TClock::duration Elapsed) {
     const long long Seconds =
         std::max<long long>(std::chrono::duration_cast<std::chrono::seconds>(Elapsed).count(), 0);
@@ -277,6 +309,8 @@ void TfmCheckers::miExitClick() {
 }
 
 void TfmCheckers::miAboutClick() {
+    if (!fmAbout && MakeAbout)
+        fmAbout = MakeAbout();
     if (fmAbout)
         fmAbout->exec();
 }
@@ -291,7 +325,25 @@ void TfmCheckers::miComputerGameClick() {
 }
 
 void TfmCheckers::miNetworkGameClick() {
-    auto* Dialog = new TfmNetworkGame(this);
+    TNetworkModule* Module = OpenNetworkModule();
+    if (!Module) {
+        MessageBox(QStringLiteral("Сетевая игра недоступна: не удалось загрузить её модуль %1")
+                       .arg(QDir::toNativeSeparators(NetworkModulePath)),
+                   QStringLiteral("Сетевая игра"));
+        return;
+    }
+    TNetworkGameSeams Seams;
+    Seams.OwnName = [this](std::int32_t Color) { return PlayerName(Color); };
+    Seams.MessageBox = [this](const QString& Text, const QString& Caption) {
+        MessageBox(Text, Caption);
+    };
+    Seams.Question = [this](const QString& Text, const QString& Caption) {
+        return Question(Text, Caption);
+    };
+    Seams.Agreed = [this](std::unique_ptr<TOpponent> Peer, const QString& Name) {
+        StartGame(Peer.release(), Name);
+    };
+    QDialog* Dialog = Module->NewNetworkGame(this, std::move(Seams));
     Dialog->setAttribute(Qt::WA_DeleteOnClose);
     Dialog->open();
 }
@@ -303,7 +355,9 @@ void TfmCheckers::miStartLocalGameClick() {
 void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName) {
     EndOpponent(-1);
     if (ReplacedNameField) {
-        ReplacedNameField->setText(ReplacedName);
+        // What the player has typed over the opponent's name since stays.
+        if (ReplacedNameField->text() == ShownOpponentName)
+            ReplacedNameField->setText(ReplacedName);
         ReplacedNameField = nullptr;
     }
     Opponent = NewOpponent;
@@ -322,6 +376,7 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
         ReplacedNameField = NameField(Opponent->Color());
         ReplacedName = ReplacedNameField->text();
         ReplacedNameField->setText(OpponentName);
+        ShownOpponentName = OpponentName;
     }
     AskedTakeBack.reset();
     LocalGame = !Opponent;

@@ -21,8 +21,10 @@
 
 class QDialog;
 class QLineEdit;
+class QPluginLoader;
 class QTimer;
 class TBoardAnnouncer;
+class TNetworkModule;
 class TOpponent;
 namespace Ui {
 class TfmCheckers;
@@ -74,8 +76,16 @@ public:
     // What the computer's chance is thrown with, once a game; by default a fresh throw.
     std::function<std::uint64_t()> ThrowDice;
 
-    // The About window that "О программе..." shows; none means the item does nothing.
+    // The network module, which «Сетевая игра...» opens when it is first pointed at or chosen;
+    // none when it cannot be opened. The default loads it from NetworkModulePath, by default
+    // where the build and the installation put it, found from the program's folder.
+    std::function<TNetworkModule*()> OpenNetworkModule;
+    QString NetworkModulePath;
+
+    // The About window that "О программе..." shows; none means the item does nothing. Unless
+    // one is given, MakeAbout makes it when the item is first chosen.
     QDialog* fmAbout = nullptr;
+    std::function<QDialog*()> MakeAbout;
 
     // Menu and timer handlers.
     void miExitClick();
@@ -123,6 +133,9 @@ public:
 
     // The name field of a colour's player: lbedWhiteName or lbedBlackName.
     QLineEdit* NameField(int Color) const;
+    // The name of the player here when he plays Color: his field's, unless it still shows the
+    // last opponent's name in place of his.
+    QString PlayerName(int Color) const;
 
     // "H:MM:SS", the hours running on past a day.
     static QString ElapsedText(TClock::duration Elapsed);
@@ -174,7 +187,11 @@ private:
     std::optional<std::size_t> AskedTakeBack; // the turns to keep, once the opponent agrees
     bool OpponentThinking = false;
     QTimer* OpponentStepTimer = nullptr;
-    // The name that the opponent's took the place of, given back when the next game starts.
+    QPluginLoader* NetworkLoader = nullptr; // once it has opened the module
+    bool NetworkModuleTried = false; // pointing at «Сетевая игра...» has tried it
+    // The name that the opponent's took the place of, given back when the next game starts
+    // unless the player has typed another over the opponent's meanwhile.
     QLineEdit* ReplacedNameField = nullptr;
     QString ReplacedName;
+    QString ShownOpponentName;
 };

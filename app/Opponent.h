@@ -11,7 +11,15 @@
 
 #include <cstdint>
 
-class TOpponent : public QObject {
+// The network module, opened only for a network game, derives its opponent from this class,
+// which the program exports to it; Windows exports only what it is told to.
+#if defined(ZARVEL_EXPORT_OPPONENT)
+#define ZARVEL_OPPONENT_API Q_DECL_EXPORT
+#else
+#define ZARVEL_OPPONENT_API
+#endif
+
+class ZARVEL_OPPONENT_API TOpponent : public QObject {
     Q_OBJECT
 
 public:

@@ -71,15 +71,12 @@ int main(int argc, char* argv[]) {
     ReleaseMessages(QtHandler);
     SetUpApplication();
     TfmCheckers fmCheckers;
-    // One hidden About window for the whole run, which "О программе..." shows. It is made right
-    // after the main window's first frame, which it would otherwise hold up, as would the icon;
-    // no click can reach the menu before then.
+    // One About window for the whole run, made when "О программе..." is first chosen: a player
+    // who never opens it never pays for it.
     std::optional<TfmAbout> fmAbout;
-    new TAfterFirstFrame(&fmCheckers, [&] {
-        SetUpAfterFirstFrame();
-        fmAbout.emplace(&fmCheckers);
-        fmCheckers.fmAbout = &*fmAbout;
-    });
+    fmCheckers.MakeAbout = [&] { return &fmAbout.emplace(&fmCheckers); };
+    // The icon would hold up the first frame.
+    new TAfterFirstFrame(&fmCheckers, SetUpAfterFirstFrame);
     fmCheckers.show();
     return Application.exec();
 }

@@ -3,7 +3,9 @@
 // A start ends at the first flush of the top-level window to the window system. The program is
 // then played as a user plays it, through X events (xdotool): Ctrl+N starts a game and the mouse
 // drags white's man on (4, 3) to (5, 4); its resident memory is read once that move has been
-// shown. The bare window is given the same events.
+// shown. The bare window is given the same events. Each is played so at its designed size, and
+// at a size that gives the game its largest board, 1200 pixels. At its designed size the game
+// then opens «Сетевая игра...» by the keys, twice: the first opening loads the network module.
 //
 //   zarvel_startup [--runs=N]        (on an X display)
 #include "Table.h"
@@ -35,7 +37,15 @@ struct TSample {
     double Launch = 0;   // nanoseconds from starting the process to its first frame
     double InUseRss = 0; // kilobytes resident once in use
     double Surface = 0;  // kilobytes of the board's retained picture, 4 bytes a pixel
+    // Nanoseconds from Return on «Сетевая игра...» to the dialog's first frame, the first time
+    // and the second; the game at its designed size only.
+    double FirstNetwork = 0;
+    double SecondNetwork = 0;
 };
+
+// The window's size that gives the game its 1200-pixel board: the board's panel 1216 pixels
+// high under the menu bar, and as wide beside the side panel.
+constexpr int LargeWidth = 1420, LargeHeight = 1250, LargeSide = 1200;
 
 // The log of a running program, read a line at a time.
 class TLog {
@@ -122,19 +132,31 @@ std::optional<TBoard> BoardIn(const std::string& Line) {
 }
 
 // Ctrl+N, then (4, 3) dragged to (5, 4) on the board's place, each step awaited: in the game
-// until its board has taken it, in the bare window until its log is quiet. The resident memory
-// at the end, or nothing.
-std::optional<double> PlayAMove(pid_t Child, TLog& Log, const TBoard& Board, bool Game) {
-    const std::string Window =
-        Xdotool("search --sync --onlyvisible --pid " + std::to_string(Child));
-    if (Window.empty())
-        return std::nullopt;
+// until its board has taken it, in the bare window until its log is quiet. Large, the window is
+// made LargeWidth × LargeHeight first, and the game's board found anew. The resident memory at
+// the end, or nothing.
+std::optional<double> PlayAMove(pid_t Child, TLog& Log, const std::string& Window, TBoard& Board,
+                                bool Game, bool Large) {
+    Log.Quiet();
+    if (Large) {
+        Xdotool("windowsize --sync " + Window + ' ' + std::to_string(LargeWidth) + ' ' +
+                std::to_string(LargeHeight));
+        const auto Deadline = TClock::now() + std::chrono::seconds(5);
+        while (Game && Board.Side != LargeSide) {
+            const auto Line = Log.Next(std::chrono::milliseconds(200));
+            if (Line)
+                if (const auto B = BoardIn(*Line))
+                    Board = *B;
+            if (TClock::now() > Deadline)
+                return std::nullopt;
+        }
+        Log.Quiet();
+    }
     const int Cell = Board.Side / 8;
     const auto At = [&](int Col, int Row) {
         return std::to_string(Board.Left + (Col - 1) * Cell + Cell / 2) + ' ' +
                std::to_string(Board.Top + (8 - Row) * Cell + Cell / 2);
     };
-    Log.Quiet();
     for (const std::string& Step :
          {"windowfocus --sync " + Window + " key ctrl+n",
           "mousemove --window " + Window + ' ' + At(4, 3) + " mousedown 1",
@@ -147,9 +169,35 @@ std::optional<double> PlayAMove(pid_t Child, TLog& Log, const TBoard& Board, boo
     return double(ResidentKilobytes(Child));
 }
 
-// Starts the program, waits for its first frame, plays a move, and ends it; nothing if it failed
-// on the way.
-std::optional<TSample> Launch(const char* Path, bool Game) {
+// «Игра» → «Сетевая игра...» by the keys (Alt to the menu bar, Right to «Игра», Down into it and
+// to its fourth item), timed from Return to the dialog's first frame; Escape closes the dialog.
+std::optional<double> OpenNetworkGame(TLog& Log) {
+    for (const char* Keys : {"key alt", "key Right", "key Down", "key Down Down Down"}) {
+        Xdotool(Keys);
+        Log.Quiet();
+    }
+    const auto Start = TClock::now();
+    Xdotool("key --delay 0 Return");
+    const auto Deadline = Start + std::chrono::seconds(5);
+    for (;;) {
+        const auto Line = Log.Next(std::chrono::milliseconds(200));
+        if (Line && Line->rfind("qt.widgets.painting: Flushing QRegion", 0) == 0 &&
+            Line->find("name=\"fmNetworkGame\")") != std::string::npos)
+            break;
+        if (TClock::now() > Deadline)
+            return std::nullopt;
+    }
+    const double Took = std::chrono::duration<double, std::nano>(TClock::now() - Start).count();
+    Log.Quiet();
+    Xdotool("key Escape");
+    Log.Quiet();
+    return Took;
+}
+
+// Starts the program, waits for its first frame, plays a move (and the game at its designed
+// size opens the network game twice), and ends it; nothing if it failed on the way. Board is
+// where the game's board was seen last, where the bare window is played too.
+std::optional<TSample> Launch(const char* Path, bool Game, bool Large, TBoard& Board) {
     int Pipe[2];
     if (pipe(Pipe) != 0)
         return std::nullopt;
@@ -167,21 +215,35 @@ std::optional<TSample> Launch(const char* Path, bool Game) {
     if (Failed != 0)
         return std::nullopt;
 
-    // The bare window is played where the game's board was.
-    static TBoard Board{536, 8, 26};
     std::optional<TSample> S;
     for (auto Line = Log.Next(std::chrono::seconds(10)); Line;
          Line = Log.Next(std::chrono::seconds(10))) {
         if (Game)
             if (const auto B = BoardIn(*Line))
                 Board = *B;
-        if (Line->find("Flushing top level") != std::string::npos) {
-            const double Launch =
-                std::chrono::duration<double, std::nano>(TClock::now() - Start).count();
-            if (const auto Rss = PlayAMove(Child, Log, Board, Game))
-                S = TSample{Launch, *Rss, Game ? Board.Side * Board.Side * 4 / 1024.0 : 0};
+        if (Line->find("Flushing top level") == std::string::npos)
+            continue;
+        TSample Sample;
+        Sample.Launch = std::chrono::duration<double, std::nano>(TClock::now() - Start).count();
+        const std::string Window =
+            Xdotool("search --sync --onlyvisible --pid " + std::to_string(Child));
+        if (Window.empty())
             break;
+        const auto Rss = PlayAMove(Child, Log, Window, Board, Game, Large);
+        if (!Rss)
+            break;
+        Sample.InUseRss = *Rss;
+        Sample.Surface = Game ? Board.Side * Board.Side * 4 / 1024.0 : 0;
+        if (Game && !Large) {
+            const auto First = OpenNetworkGame(Log);
+            const auto Second = First ? OpenNetworkGame(Log) : std::nullopt;
+            if (!Second)
+                break;
+            Sample.FirstNetwork = *First;
+            Sample.SecondNetwork = *Second;
         }
+        S = Sample;
+        break;
     }
     kill(Child, SIGKILL);
     int Status = 0;
@@ -201,7 +263,7 @@ double Median(const std::vector<TSample>& Samples, double TSample::*Field) {
 }
 
 std::string Megabytes(double Kilobytes) {
-    return TTable::Number(Kilobytes / 1024, 1) + " MB";
+    return TTable::Number(Kilobytes / 1024, 1) + " MiB";
 }
 
 } // namespace
@@ -225,42 +287,63 @@ int main(int argc, char** argv) {
     unsetenv("QT_QPA_PLATFORM");
 
     const char* const Programs[2] = {ZARVEL_PROGRAM, ZARVEL_BARE_WINDOW};
-    std::vector<TSample> Samples[2];
-    // One start of each first, so that both find their libraries in the page cache.
-    for (int Which = 0; Which < 2; ++Which)
-        (void)Launch(Programs[Which], Which == 0);
-    for (int Run = 0; Run < Runs; ++Run)
-        for (int k = 0; k < 2; ++k) {
-            const int Which = (Run + k) % 2; // by turns, so that neither always goes first
-            if (const auto S = Launch(Programs[Which], Which == 0))
-                Samples[Which].push_back(*S);
-            else
-                std::fprintf(stderr, "%s did not show its first frame, or its move\n",
-                             Programs[Which]);
-        }
-    if (Samples[0].empty() || Samples[1].empty())
-        return 1;
+    // [large][which]: at the designed size and at the 1200-pixel board's, the game and the bare
+    // window.
+    std::vector<TSample> Samples[2][2];
+    TBoard Boards[2] = {{536, 8, 26}, {536, 8, 26}};
+    for (int Large = 0; Large < 2; ++Large) {
+        // One start of each first, so that both find their libraries in the page cache.
+        for (int Which = 0; Which < 2; ++Which)
+            (void)Launch(Programs[Which], Which == 0, Large, Boards[Large]);
+        for (int Run = 0; Run < Runs; ++Run)
+            for (int k = 0; k < 2; ++k) {
+                const int Which = (Run + k) % 2; // by turns, so that neither always goes first
+                if (const auto S = Launch(Programs[Which], Which == 0, Large, Boards[Large]))
+                    Samples[Large][Which].push_back(*S);
+                else
+                    std::fprintf(stderr,
+                                 "%s did not show its first frame, its move or its network "
+                                 "dialog\n",
+                                 Programs[Which]);
+            }
+        if (Samples[Large][0].empty() || Samples[Large][1].empty())
+            return 1;
+    }
 
     TTable Table("Start-up and footprint (" + std::to_string(Runs) +
                  (Runs == 1 ? " start of each, " : " starts of each, medians, ") + "xcb on " +
                  std::getenv("DISPLAY") +
                  "); baseline: a bare Qt window of the same size with a menu bar and a 536-pixel "
                  "board");
-    // What the user waits for, launch to a window to play in; the game's board, panel and fonts
-    // may add 15 % to a bare window's.
-    const double Real = Median(Samples[0], &TSample::Launch);
-    const double Bare = Median(Samples[1], &TSample::Launch);
+    // What the user waits for, launch to a window to play in: the game's board, panel and fonts
+    // may add 5 % to a bare window's.
+    const double Real = Median(Samples[0][0], &TSample::Launch);
+    const double Bare = Median(Samples[0][1], &TSample::Launch);
     Table.AddRatio("Start-up, launch to the first frame flushed", Real, "bare window", Bare,
-                   Real / Bare, 1.15);
+                   Real / Bare, 1.05);
     // Both in use: the board's surface is the one large thing the program adds.
-    const double InUse = Median(Samples[0], &TSample::InUseRss);
-    const double BareInUse = Median(Samples[1], &TSample::InUseRss);
-    const double Surface = Median(Samples[0], &TSample::Surface);
-    Table.Add("Resident memory once a game has started and a move has been shown", Megabytes(InUse),
-              "bare window, given the same events: " + Megabytes(BareInUse),
-              (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
-              "≤ bare + the board's surface (" + Megabytes(Surface) + ") + 2 MB",
-              InUse <= BareInUse + Surface + 2 * 1024);
+    for (int Large = 0; Large < 2; ++Large) {
+        const double InUse = Median(Samples[Large][0], &TSample::InUseRss);
+        const double BareInUse = Median(Samples[Large][1], &TSample::InUseRss);
+        const double Surface = Median(Samples[Large][0], &TSample::Surface);
+        const double Allowed = Large ? 3 : 2.5;
+        Table.Add(std::string("Resident memory once a game has started and a move has been shown") +
+                      (Large ? ", the window made " + std::to_string(LargeWidth) + " × " +
+                                   std::to_string(LargeHeight) + " for the 1200-pixel board"
+                             : ""),
+                  Megabytes(InUse), "bare window, given the same events: " + Megabytes(BareInUse),
+                  (InUse >= BareInUse ? "+" : "") + Megabytes(InUse - BareInUse),
+                  "≤ bare + the board's surface (" + Megabytes(Surface) + ") + " +
+                      TTable::Number(Allowed, 1) + " MiB",
+                  InUse <= BareInUse + Surface + Allowed * 1024);
+    }
+    // The network module and Qt Network are loaded at the first opening; a frame at 60 Hz is
+    // the most it may hold the dialog up.
+    const double First = Median(Samples[0][0], &TSample::FirstNetwork);
+    const double Second = Median(Samples[0][0], &TSample::SecondNetwork);
+    Table.Add("The first «Сетевая игра...», Return on the item to the dialog's first frame flushed",
+              TTable::Time(First), "the second opening: " + TTable::Time(Second),
+              TTable::Number(First / Second, 2), "≤ 16.7 ms, a frame at 60 Hz", First <= 16.7e6);
     Table.Print();
     return 0;
 }

@@ -16,8 +16,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +31,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -848,6 +852,63 @@ TEST(MainWindow, AboutShowsTheSameModalWindowEachTime) {
     }
     EXPECT_EQ(Shown, (std::vector<QWidget*>{&About, &About}));
     EXPECT_FALSE(About.isVisible());
+}
+
+// A network module that is missing, is no library, or is a plugin of another kind gives a box of
+// its own when «Сетевая игра...» is chosen (not when it is only pointed at), and opens nothing
+// else; the rest of the game plays on.
+TEST_F(GameFlow, NetworkGameWithoutItsModuleGivesABoxAndTheGamePlaysOn) {
+    QTemporaryDir Folder;
+    ASSERT_TRUE(Folder.isValid());
+    QFile NotALibrary(Folder.filePath(QStringLiteral("zarvel-network.so")));
+    ASSERT_TRUE(NotALibrary.open(QIODevice::WriteOnly));
+    NotALibrary.write("no library\n");
+    NotALibrary.close();
+#if defined(Q_OS_WIN)
+    const QString Platform = QStringLiteral("/platforms/qoffscreen.dll");
+#else
+    const QString Platform = QStringLiteral("/platforms/libqoffscreen.so");
+#endif
+    const QString Modules[] = {Folder.filePath(QStringLiteral("missing.so")),
+                               NotALibrary.fileName(),
+                               QLibraryInfo::path(QLibraryInfo::PluginsPath) + Platform};
+    for (const QString& Module : Modules) {
+        SCOPED_TRACE(Module.toStdString());
+        Form.NetworkModulePath = Module;
+        Boxes.clear();
+        Control<QAction>(Form, "miNetworkGame")->hover(); // tries it, and says nothing yet
+        EXPECT_TRUE(Boxes.empty());
+        Control<QAction>(Form, "miNetworkGame")->trigger();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, "Сетевая игра недоступна: не удалось загрузить её модуль " +
+                                     QDir::toNativeSeparators(Module));
+        EXPECT_EQ(Boxes[0].Caption, "Сетевая игра");
+        EXPECT_EQ(Form.findChild<QDialog*>(), nullptr);
+        Control<QAction>(Form, "miStartLocalGame")->trigger();
+        Play("D43 U54");
+        EXPECT_EQ(Board().GetDraught(4, 3), nullptr);
+        ASSERT_NE(Board().GetDraught(5, 4), nullptr);
+        EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+    }
+}
+
+// The About window is made when "О программе..." is first chosen, not before, and only once.
+TEST(MainWindow, AboutIsMadeWhenFirstAskedFor) {
+    struct TCountingDialog : QDialog {
+        int Shown = 0;
+        int exec() override { return ++Shown, 0; }
+    } About;
+    TfmCheckers Form;
+    int Made = 0;
+    Form.MakeAbout = [&] { return ++Made, &About; };
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QTest::qWait(20);
+    EXPECT_EQ(Made, 0);
+    Form.findChild<QAction*>("miAbout")->trigger();
+    Form.findChild<QAction*>("miAbout")->trigger();
+    EXPECT_EQ(Made, 1);
+    EXPECT_EQ(About.Shown, 2);
 }
 
 TEST(MainWindow, ExitClosesTheWindow) {
@@ -1837,6 +1898,24 @@ TEST_F(AgainstTheComputer, ComputerWithWhiteMovesFirst) {
             Moved +=
                 Board().GetDraught(Col, Row) && Board().GetDraught(Col, Row)->Color() == ColorWhite;
     EXPECT_EQ(Moved, 1);
+}
+
+// The next game gives the player's name back to the field the computer's took, unless the
+// player has typed another over the computer's meanwhile: what he typed stays.
+TEST_F(AgainstTheComputer, NextGameGivesTheNameBackUnlessTypedOver) {
+    for (const char* Typed : {"", "Вася"}) {
+        SCOPED_TRACE(Typed);
+        auto* Black = Control<QLineEdit>(Form, "lbedBlackName");
+        Black->setText(QStringLiteral("Борис"));
+        Choose(TComputerGame{ColorWhite, TLevel::Novice});
+        ASSERT_EQ(Black->text(), QString("Компьютер (Новичок)"));
+        Form.miCancelGameClick();
+        if (*Typed)
+            Black->setText(QString::fromUtf8(Typed));
+        Form.miStartLocalGameClick();
+        EXPECT_EQ(Black->text(), QString::fromUtf8(*Typed ? Typed : "Борис"));
+        Form.miCancelGameClick();
+    }
 }
 
 TEST_F(AgainstTheComputer, DialogThoughtBetterOfChangesNothing) {

@@ -8,6 +8,7 @@
 #include "Main.h"
 #include "NetworkGame.h"
 #include "NetworkOpponent.h"
+#include "NetworkPlugin.h"
 #include "QtTestSupport.h"
 #include "Turns.h"
 
@@ -81,6 +82,7 @@ std::array<std::string, 4> Reserved() {
 class TSide : public QObject {
 public:
     explicit TSide(unsigned Seed) : Random(Seed) {
+        Form.OpenNetworkModule = [this] { return &Module; };
         Form.MessageBox = [this](const QString& Text, const QString&) {
             ++BoxCount;
             LastBox = Text;
@@ -128,6 +130,7 @@ public:
         FaultPly = AtPly;
     }
 
+    TNetworkPlugin Module; // the network module's objects, linked in
     TfmCheckers Form;
     // The run's records take no more memory as it goes: counts, and the last few of each.
     std::size_t BoxCount = 0;

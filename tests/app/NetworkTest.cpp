@@ -1,13 +1,16 @@
 // A game between two windows over loopback, and a peer written from the protocol's text alone
 // that sends what a faulty or hostile program might: every fault ends the game with its box,
 // the connection closed and the board as it was before the message.
+#include "ComputerGame.h"
 #include "Main.h"
 #include "NetworkGame.h"
 #include "NetworkOpponent.h"
+#include "NetworkPlugin.h"
 #include "Notation.h"
 #include "QtTestSupport.h"
 #include "Turns.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -38,6 +41,7 @@ struct TBox {
 // A window whose boxes and questions are met by the test.
 struct TWindow {
     TWindow(const char* WhiteName, const char* BlackName) {
+        Form.OpenNetworkModule = [this] { return &Module; };
         Form.MessageBox = [this](const QString& Text, const QString& Caption) {
             Boxes.push_back({Text, Caption});
         };
@@ -83,6 +87,7 @@ struct TWindow {
         PlayMouse(*Form.VisualBoard, Script);
     }
 
+    TNetworkPlugin Module;
     TfmCheckers Form;
     std::vector<TBox> Boxes;
     std::vector<QString> Questions;
@@ -654,6 +659,54 @@ TEST(NetworkGame, ConnectionThatCannotBeMadeGivesABox) {
               (std::vector<TBox>{{QString("Не удалось соединиться с 127.0.0.1, порт %1").arg(Port),
                                   "Сетевая игра"}}));
     EXPECT_FALSE(Here.Running());
+}
+
+// The player's own name goes to the peer, whatever his field still shows of the opponent of the
+// game before: the computer's, or a peer's. Both ways: in the offer and in the answer to one.
+TEST(NetworkGame, SendsThePlayersOwnNameAfterAnotherOpponentTookHisField) {
+    enum class TBefore { Computer, Peer };
+    for (const TBefore Before : {TBefore::Computer, TBefore::Peer}) {
+        SCOPED_TRACE(Before == TBefore::Computer ? "after the computer" : "after a peer");
+        TWindow Here("Анна", "Борис");
+        if (Before == TBefore::Computer) {
+            Here.Form.AskComputerGame = [] { return TComputerGame{ColorWhite, TLevel::Novice}; };
+            Control<QAction>(Here.Form, "miComputerGame")->trigger();
+        } else {
+            QTcpServer First;
+            ASSERT_TRUE(First.listen(QHostAddress::LocalHost, 0));
+            Here.Connect(First.serverPort(), ColorWhite);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return First.hasPendingConnections(); }, 5000));
+            QTcpSocket* Peer = First.nextPendingConnection();
+            const std::string Acc = Wire({Cat({"A", Name("Bot"), "0"})});
+            Peer->write(Acc.data(), static_cast<qint64>(Acc.size()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Running(); }, 5000));
+        }
+        ASSERT_NE(Control<QLineEdit>(Here.Form, "lbedBlackName")->text(), QString("Борис"));
+        Here.Form.miCancelGameClick();
+
+        // Offered, playing black.
+        QTcpServer Offered;
+        ASSERT_TRUE(Offered.listen(QHostAddress::LocalHost, 0));
+        Here.Connect(Offered.serverPort(), ColorBlack);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Offered.hasPendingConnections(); }, 5000));
+        QTcpSocket* Peer = Offered.nextPendingConnection();
+        const std::string Req = Wire({Cat({"R01", Name("Boris"), "W000000A"})});
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Peer->bytesAvailable() >= qint64(Req.size()); }, 5000));
+        EXPECT_EQ(Peer->readAll().toStdString(), Req);
+        Control<QPushButton>(Here.Dialog(), "btCancel")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Here.Form.findChild<TfmNetworkGame*>(); }, 5000));
+
+        // Answered, playing black.
+        QTcpSocket Offering;
+        Offering.connectToHost(QHostAddress::LocalHost, Here.Wait());
+        ASSERT_TRUE(Offering.waitForConnected(5000));
+        Here.Answer = false;
+        const std::string Offer = Wire({Cat({"R01", Name("Eve"), "Z000000A"})});
+        Offering.write(Offer.data(), static_cast<qint64>(Offer.size()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Offering.bytesAvailable() >= 35; }, 5000));
+        EXPECT_EQ(Offering.readAll().toStdString(), Wire({Cat({"A", Name("Boris"), "2"})}));
+    }
 }
 
 // The port is open only while waiting; a second peer is refused; a refused offer starts nothing.

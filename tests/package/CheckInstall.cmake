@@ -29,6 +29,17 @@ file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${WORK}/usr/games/zarvel"
 if(Missing)
     message(SEND_ERROR "the installed program needs libraries that are not found: ${Missing}")
 endif()
+# Qt Network is the network module's alone, which the program opens for a network game.
+if(Libraries MATCHES "libQt6Network")
+    message(SEND_ERROR "the installed program links Qt Network: ${Libraries}")
+endif()
+file(GLOB_RECURSE Module "${WORK}/usr/lib/*/zarvel-network.so")
+file(GET_RUNTIME_DEPENDENCIES MODULES ${Module} RESOLVED_DEPENDENCIES_VAR ModuleLibraries
+     UNRESOLVED_DEPENDENCIES_VAR Missing)
+if(Missing OR NOT ModuleLibraries MATCHES "libQt6Network")
+    message(SEND_ERROR "the network module ${Module} needs libraries that are not found "
+                       "(${Missing}), or no Qt Network: ${ModuleLibraries}")
+endif()
 
 # The Debian package takes its version from debian/changelog: the two must not drift apart.
 file(STRINGS "${SOURCE}/debian/changelog" Entry LIMIT_COUNT 1)

@@ -10,8 +10,17 @@ find_program(GZIP gzip REQUIRED)
 function(check_installed_files Root Page)
     file(GLOB_RECURSE Installed RELATIVE "${Root}" LIST_DIRECTORIES false "${Root}/usr/*")
     list(SORT Installed)
+    # The network module lies in the libraries' folder of the build's layout: lib, or Debian's
+    # lib/<triplet>.
+    set(Module ${Installed})
+    list(FILTER Module INCLUDE REGEX "^usr/lib/([^/]+/)?zarvel/zarvel-network\\.so$")
+    list(LENGTH Module Modules)
+    if(NOT Modules EQUAL 1)
+        set(Module "usr/lib/zarvel/zarvel-network.so")
+    endif()
     set(Expected
         usr/games/zarvel
+        ${Module}
         usr/share/applications/${ID}.desktop
         usr/share/icons/hicolor/128x128/apps/zarvel.png
         usr/share/icons/hicolor/16x16/apps/zarvel.png

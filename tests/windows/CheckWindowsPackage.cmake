@@ -52,7 +52,8 @@ set(Expected
     licenses/mingw-w64-winpthreads-copyright
     platforms/qwindows.dll
     styles/qwindowsvistastyle.dll
-    translations/qtbase_ru.qm)
+    translations/qtbase_ru.qm
+    zarvel-network.dll)
 list(SORT Expected)
 if(NOT Files STREQUAL Expected)
     set(Missing ${Expected})

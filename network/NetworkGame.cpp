@@ -1,7 +1,6 @@
 #include "NetworkGame.h"
 
 #include "Accessible.h"
-#include "Main.h"
 #include "NetworkOpponent.h"
 #include "ui_NetworkGame.h"
 
@@ -32,8 +31,8 @@ QString ColorName(std::int32_t Color) {
 
 } // namespace
 
-TfmNetworkGame::TfmNetworkGame(TfmCheckers* Form)
-    : QDialog(Form), ui(std::make_unique<Ui::TfmNetworkGame>()), Form(Form) {
+TfmNetworkGame::TfmNetworkGame(QWidget* Parent, TNetworkGameSeams Seams)
+    : QDialog(Parent), ui(std::make_unique<Ui::TfmNetworkGame>()), Seams(std::move(Seams)) {
     ui->setupUi(this);
     ui->sePort->setValue(Dxp::DefaultPort);
     ui->seConnectPort->setValue(Dxp::DefaultPort);
@@ -70,10 +69,6 @@ void TfmNetworkGame::SetStatus(const QString& Text) {
     Announce(this, Text); // a label's new text is no event that a reader speaks
 }
 
-QString TfmNetworkGame::OwnName(std::int32_t Color) const {
-    return Form->NameField(Color)->text();
-}
-
 void TfmNetworkGame::SetBusy(bool Busy) {
     ui->btWait->setEnabled(!Busy);
     ui->btConnect->setEnabled(!Busy);
@@ -104,7 +99,7 @@ void TfmNetworkGame::Stop() {
 void TfmNetworkGame::GiveUp(const QString& Text) {
     Stop();
     ui->lbStatus->clear();
-    Form->MessageBox(Text, windowTitle());
+    Seams.MessageBox(Text, windowTitle());
 }
 
 void TfmNetworkGame::btCancelClick() {
@@ -152,13 +147,14 @@ void TfmNetworkGame::PeerConnected() {
 
 void TfmNetworkGame::Take(TDxpLink* Taken, Dxp::TRole Role) {
     Link = nullptr;
-    TNetworkSeams Seams{Form->MessageBox, Form->Question,
-                        [Form = Form](TOpponent* Opponent, const QString& PeerName) {
-                            Form->StartGame(Opponent, PeerName);
-                        }};
-    Connection = new TDxpConnection(Taken, Role, Dxp::AsciiName(OwnName(ColorWhite).toStdString()),
-                                    Dxp::AsciiName(OwnName(ColorBlack).toStdString()),
-                                    std::move(Seams), this);
+    // The connection outlives the dialog, through the games to come: it takes copies.
+    TNetworkSeams Window{Seams.MessageBox, Seams.Question,
+                         [Agreed = Seams.Agreed](TOpponent* Opponent, const QString& PeerName) {
+                             Agreed(std::unique_ptr<TOpponent>(Opponent), PeerName);
+                         }};
+    Connection = new TDxpConnection(
+        Taken, Role, Dxp::AsciiName(Seams.OwnName(ColorWhite).toStdString()),
+        Dxp::AsciiName(Seams.OwnName(ColorBlack).toStdString()), std::move(Window), this);
     connect(Connection, &TDxpConnection::Offered, this, &TfmNetworkGame::AnswerGameReq);
     connect(Connection, &TDxpConnection::Failed, this, &TfmNetworkGame::GiveUp);
     connect(Connection, &TDxpConnection::Begun, this, [this] {
@@ -207,7 +203,7 @@ void TfmNetworkGame::AnswerGameReq(const Dxp::TGameReq& Req) {
         Req.Name.empty()
             ? QStringLiteral("Соперник")
             : QString::fromLatin1(Req.Name.data(), static_cast<qsizetype>(Req.Name.size()));
-    const bool Yes = Form->Question(
+    const bool Yes = Seams.Question(
         QStringLiteral("%1 предлагает партию; вы играете %2. Принять?").arg(Peer, ColorName(Color)),
         windowTitle());
     if (!Connection)

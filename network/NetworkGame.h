@@ -1,8 +1,10 @@
 // «Сетевая игра»: waits for a peer on a port, or connects to one, and settles the game by
-// GAMEREQ and GAMEACC; the game itself is the form's, against a TNetworkOpponent.
+// GAMEREQ and GAMEACC, then hands the agreed TNetworkOpponent to whoever opened it; the game
+// itself is the window's.
 #pragma once
 
 #include "Dxp.h"
+#include "NetworkModule.h"
 #include "Session.h"
 
 #include <QDialog>
@@ -17,7 +19,6 @@
 class QTcpServer;
 class TDxpConnection;
 class TDxpLink;
-class TfmCheckers;
 namespace Ui {
 class TfmNetworkGame;
 }
@@ -28,7 +29,7 @@ class TfmNetworkGame : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TfmNetworkGame(TfmCheckers* Form);
+    TfmNetworkGame(QWidget* Parent, TNetworkGameSeams Seams);
     ~TfmNetworkGame() override;
 
     // How long a peer has to answer a GAMEREQ, or to send one once connected.
@@ -51,10 +52,9 @@ private:
     void Stop();
     void SetBusy(bool Busy);
     void SetStatus(const QString& Text); // shown and said
-    QString OwnName(std::int32_t HereColor) const;
     QString CannotConnect() const;
 
-    TfmCheckers* Form;
+    TNetworkGameSeams Seams;
     QTcpServer* Server = nullptr;
     TDxpLink* Link = nullptr;            // until the connection takes it
     QPointer<TDxpConnection> Connection; // until the game begins
