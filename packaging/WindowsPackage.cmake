@@ -84,7 +84,7 @@ string(REGEX REPLACE "(^|\n)License: [^\n]*\n" "\\1" Terms "${Terms}")
 string(REGEX REPLACE "\n \\.?" "\n" Terms "${Terms}")
 string(REGEX REPLACE "^Copyright: ([^\n]*)\n" "© \\1\n\n" Terms "${Terms}")
 string(CONFIGURE "${Terms}" Terms @ONLY)
-string(JOIN "\n" LicencePage
+string(JOIN "\n" GameTerms
        "Условия использования программы «Шашки» (Zarvel) ${PROJECT_VERSION}"
        ""
        "Movrani Soft не опубликовала условий лицензии на эту программу: сверх того, что"
@@ -94,8 +94,21 @@ string(JOIN "\n" LicencePage
        ""
        "Те же условия в их исходном виде (файл copyright программы):"
        ""
-       "${Terms}"
-       "${QtNotice}")
+       "${Terms}")
+# The folder's own texts: the game's terms, and a few lines on what it is and how it starts.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/README.txt.in)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${WindowsTexts}/README.unix.txt @ONLY)
+file(READ ${WindowsTexts}/README.unix.txt Readme)
+foreach(Text Readme GameTerms)
+    string(STRIP "${${Text}}" ${Text})
+    string(APPEND ${Text} "\n")
+    string(REPLACE "\n" "\r\n" ${Text} "${${Text}}")
+endforeach()
+file(WRITE ${WindowsTexts}/README.txt "${Bom}${Readme}")
+file(WRITE ${WindowsTexts}/COPYRIGHT.txt "${Bom}${GameTerms}")
+install(FILES ${WindowsTexts}/README.txt ${WindowsTexts}/COPYRIGHT.txt DESTINATION .)
+string(JOIN "\n" LicencePage "${GameTerms}" "${QtNotice}")
+string(REPLACE "\r\n" "\n" LicencePage "${LicencePage}")
 # The page's box is narrower than the texts' lines: its paragraphs are left for it to wrap.
 string(REGEX REPLACE "([^\n])\n([^\n ])" "\\1 \\2" LicencePage "${LicencePage}")
 string(REPLACE "\n" "\r\n" LicencePage "${LicencePage}")
