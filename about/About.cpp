@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include "Resources.h"
+#include "ui_About.h"
 
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -34,13 +35,14 @@ TfmAbout::TfmAbout(QWidget* Owner)
     // minimised or maximised.
     : QDialog(Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                         Qt::MSWindowsFixedSizeDialogHint) {
+                         Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::TfmAbout>()) {
     InitResources();
-    setupUi(this);
+    ui->setupUi(this);
 
     // The layout's captions become links, reached by Tab, opened by Enter or Space.
-    lbemail->SetTargetPrefix(QStringLiteral("mailto:"));
-    for (TLinkLabel* L : {lbSite, lbemail}) {
+    ui->lbemail->SetTargetPrefix(QStringLiteral("mailto:"));
+    for (TLinkLabel* L : {ui->lbSite, ui->lbemail}) {
         ShowLink(L, L->text());
         L->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         // A click leaves the focus where it was, so the mouse sees the window as it always was.
@@ -49,11 +51,11 @@ TfmAbout::TfmAbout(QWidget* Owner)
     FitLabels();
     // A screen reader's summary of the window skips labels of fewer than three words, the
     // program's name among them: the window's description carries it.
-    setAccessibleDescription(lbTitle->text());
+    setAccessibleDescription(ui->lbTitle->text());
 
-    connect(bbOk, &QPushButton::clicked, this, &TfmAbout::bbOkClick);
-    connect(lbSite, &QLabel::linkActivated, this, &TfmAbout::lbSiteClick);
-    connect(lbemail, &QLabel::linkActivated, this, &TfmAbout::lbemailClick);
+    connect(ui->bbOk, &QPushButton::clicked, this, &TfmAbout::bbOkClick);
+    connect(ui->lbSite, &QLabel::linkActivated, this, &TfmAbout::lbSiteClick);
+    connect(ui->lbemail, &QLabel::linkActivated, this, &TfmAbout::lbemailClick);
 
     ShellOpen = [this](const QString& Target) { ShellOpenTarget(this, Target); };
 }
@@ -61,9 +63,9 @@ TfmAbout::TfmAbout(QWidget* Owner)
 TfmAbout::~TfmAbout() = default;
 
 void TfmAbout::FitLabels() {
-    // The fixed labels were laid out for the designed font; a wider one standing in for it is
-    // made smaller until the text fits, rather than cut.
-    for (QLabel* L : {lbTitle, lbVersionInfo, lbMovraniLogo, lbYearCopyRight}) {
+    // The fixed labels were laid out for the layout's own font; a wider one standing in for it
+    // is made smaller until the text fits, rather than cut.
+    for (QLabel* L : {ui->lbTitle, ui->lbVersionInfo, ui->lbMovraniLogo, ui->lbYearCopyRight}) {
         // Only what lies inside the window is seen, on both sides of a centred text.
         const int Seen = L->geometry().intersected(rect()).width();
         const int Room = L->alignment() & Qt::AlignHCenter ? 2 * Seen - L->width() : Seen;
@@ -73,14 +75,14 @@ void TfmAbout::FitLabels() {
             L->setFont(Font);
         }
     }
-    for (TLinkLabel* L : {lbSite, lbemail})
+    for (TLinkLabel* L : {ui->lbSite, ui->lbemail})
         ShowLink(L, L->Caption());
 }
 
 // The links are as wide as their captions, which the build settings choose, but end short of
 // the OK button.
 void TfmAbout::ShowLink(TLinkLabel* Link, const QString& Caption) {
-    Link->ShowCaption(Caption, bbOk->x() - LinkGap - Link->x());
+    Link->ShowCaption(Caption, ui->bbOk->x() - LinkGap - Link->x());
 }
 
 void TfmAbout::bbOkClick() {
@@ -89,12 +91,12 @@ void TfmAbout::bbOkClick() {
 
 void TfmAbout::lbSiteClick() {
     if (ShellOpen)
-        ShellOpen(lbSite->Hint());
+        ShellOpen(ui->lbSite->Hint());
 }
 
 void TfmAbout::lbemailClick() {
     if (ShellOpen)
-        ShellOpen(lbemail->Target()); // "mailto:" and the hint
+        ShellOpen(ui->lbemail->Target()); // "mailto:" and the hint
 }
 
 bool TfmAbout::eventFilter(QObject* Watched, QEvent* Event) {
@@ -115,7 +117,7 @@ void TfmAbout::showEvent(QShowEvent* Event) {
         Placed = true;
         // Looked up now rather than at start-up: searching the desktop's icon theme would hold
         // up the main window's first frame.
-        bbOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, bbOk));
+        ui->bbOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton, nullptr, ui->bbOk));
         FitLabels();
         // Centred on the screen the first time, not over the owner as a dialog would be;
         // later showings keep the place where it was closed. The window manager's frame is not

@@ -2,25 +2,24 @@
 // the desktop opens, a web page and a new mail message.
 #pragma once
 
-// Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
-// includes it writes, so a build would depend on the order of the two.
-#ifndef Q_MOC_RUN
-#include "ui_About.h"
-#endif
-
 #include "LinkLabel.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
+
+namespace Ui {
+class TfmAbout;
+}
 
 // Hands Target (a web address or a "mailto:" address) to the desktop's handler for it, on
 // behalf of Owner. Whatever happens then is the desktop's business: nothing is reported back.
 void ShellOpenTarget(QWidget* Owner, const QString& Target);
 
-// The layout's controls (bbOk, lbSite, imgPhoto...) are the form's members under their layout
+// The layout's controls (bbOk, lbSite, imgPhoto...) are the form's children under their layout
 // names.
-class TfmAbout : public QDialog, public Ui::TfmAbout {
+class TfmAbout : public QDialog {
     Q_OBJECT
 
 public:
@@ -44,6 +43,8 @@ protected:
     void hideEvent(QHideEvent* Event) override;
 
 private:
+    std::unique_ptr<Ui::TfmAbout> ui;
+
     static constexpr int LinkGap = 6; // clear pixels between a link and the OK button
 
     void FitLabels();

@@ -1,20 +1,25 @@
 #include "ComputerGame.h"
 
-TfmComputerGame::TfmComputerGame(QWidget* Parent) : QDialog(Parent) {
-    setupUi(this);
+#include "ui_ComputerGame.h"
+
+TfmComputerGame::TfmComputerGame(QWidget* Parent)
+    : QDialog(Parent), ui(std::make_unique<Ui::TfmComputerGame>()) {
+    ui->setupUi(this);
 }
 
+TfmComputerGame::~TfmComputerGame() = default;
+
 void TfmComputerGame::SetChoice(const TComputerGame& Game) {
-    (Game.PlayerColor == ColorWhite ? rbWhite : rbBlack)->setChecked(true);
-    (Game.Level == TLevel::Novice    ? rbNovice
-     : Game.Level == TLevel::Amateur ? rbAmateur
-                                     : rbMaster)
+    (Game.PlayerColor == ColorWhite ? ui->rbWhite : ui->rbBlack)->setChecked(true);
+    (Game.Level == TLevel::Novice    ? ui->rbNovice
+     : Game.Level == TLevel::Amateur ? ui->rbAmateur
+                                     : ui->rbMaster)
         ->setChecked(true);
 }
 
 TComputerGame TfmComputerGame::Choice() const {
-    return {rbWhite->isChecked() ? ColorWhite : ColorBlack, rbNovice->isChecked() ? TLevel::Novice
-                                                            : rbAmateur->isChecked()
-                                                                ? TLevel::Amateur
-                                                                : TLevel::Master};
+    return {ui->rbWhite->isChecked() ? ColorWhite : ColorBlack,
+            ui->rbNovice->isChecked()    ? TLevel::Novice
+            : ui->rbAmateur->isChecked() ? TLevel::Amateur
+                                         : TLevel::Master};
 }

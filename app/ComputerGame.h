@@ -2,27 +2,31 @@
 #pragma once
 
 #include "Engine.h"
-// Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
-// includes it writes, so a build would depend on the order of the two.
-#ifndef Q_MOC_RUN
-#include "ui_ComputerGame.h"
-#endif
 
 #include <QDialog>
 
 #include <cstdint>
+#include <memory>
+
+namespace Ui {
+class TfmComputerGame;
+}
 
 struct TComputerGame {
     std::int32_t PlayerColor; // the colour played at this window
     TLevel Level;
 };
 
-class TfmComputerGame : public QDialog, public Ui::TfmComputerGame {
+class TfmComputerGame : public QDialog {
     Q_OBJECT
 
 public:
     explicit TfmComputerGame(QWidget* Parent = nullptr);
+    ~TfmComputerGame() override;
 
     void SetChoice(const TComputerGame& Game);
     TComputerGame Choice() const;
+
+private:
+    std::unique_ptr<Ui::TfmComputerGame> ui;
 };

@@ -35,7 +35,8 @@ void TComputerOpponent::YourTurn(const TChessBoard& Board) {
     // on the window's thread, and only if no stop came first.
     Search =
         std::jthread([this, Position, Before, SearchDice, Level = Level](std::stop_token Stop) {
-            const TSearchOutcome Outcome = ChooseTurn(Position, Level, SearchDice, Stop, Before);
+            const TSearchOutcome Outcome =
+                ChooseTurn(Position, LimitsOf(Level), SearchDice, Stop, Before);
             if (Stop.stop_requested())
                 return;
             TEnginePosition After = Position;

@@ -9,6 +9,7 @@
 #include "Opponent.h"
 #include "Turns.h"
 #include "VChessBoard.h"
+#include "ui_Main.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -37,9 +38,9 @@ const QString GameOverText = QStringLiteral("Игра закончена");
 constexpr int MaxBoardSide = 1200;
 
 #if defined(Q_OS_WIN)
-// At 150 % or 200 % the designed place, and on a small screen the designed size too, reach past
-// the work area: the window, its frame with it, is moved into it and if need be made smaller,
-// its board with it. Windows knows the frame once the window has its handle.
+// At 150 % or 200 % the place the form is laid out at, and on a small screen its laid-out size
+// too, reach past the work area: the window, its frame with it, is moved into it and if need be
+// made smaller, its board with it. Windows knows the frame once the window has its handle.
 void KeepInsideWorkArea(QWidget* Window) {
     Window->winId();
     const QMargins Frame = Window->windowHandle()->frameMargins();
@@ -85,8 +86,9 @@ void CentreCapitals(QLabel* Box) {
 
 } // namespace
 
-TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
-    setupUi(this);
+TfmCheckers::TfmCheckers(QWidget* Parent)
+    : QMainWindow(Parent), ui(std::make_unique<Ui::TfmCheckers>()) {
+    ui->setupUi(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -99,22 +101,22 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     OpponentStepTimer->setSingleShot(true);
     connect(OpponentStepTimer, &QTimer::timeout, this, &TfmCheckers::PlayOpponentStep);
 
-    connect(miExit, &QAction::triggered, this, &TfmCheckers::miExitClick);
-    connect(miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
-    connect(miCancelGame, &QAction::triggered, this, &TfmCheckers::miCancelGameClick);
-    connect(miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
-    connect(miComputerGame, &QAction::triggered, this, &TfmCheckers::miComputerGameClick);
-    connect(miNetworkGame, &QAction::triggered, this, &TfmCheckers::miNetworkGameClick);
-    miStartLocalGame->setShortcuts(QKeySequence::New);
+    connect(ui->miExit, &QAction::triggered, this, &TfmCheckers::miExitClick);
+    connect(ui->miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
+    connect(ui->miCancelGame, &QAction::triggered, this, &TfmCheckers::miCancelGameClick);
+    connect(ui->miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
+    connect(ui->miComputerGame, &QAction::triggered, this, &TfmCheckers::miComputerGameClick);
+    connect(ui->miNetworkGame, &QAction::triggered, this, &TfmCheckers::miNetworkGameClick);
+    ui->miStartLocalGame->setShortcuts(QKeySequence::New);
     // Windows names no key for quitting: there it is Ctrl+Q, as on the other desktops.
     const QList<QKeySequence> Quit = QKeySequence::keyBindings(QKeySequence::Quit);
-    miExit->setShortcuts(Quit.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)} : Quit);
-    miAbout->setShortcuts(QKeySequence::HelpContents);
+    ui->miExit->setShortcuts(Quit.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)} : Quit);
+    ui->miAbout->setShortcuts(QKeySequence::HelpContents);
     // Alt with a letter that no menu takes is still no text for the names.
-    lbedBlackName->installEventFilter(this);
-    lbedWhiteName->installEventFilter(this);
+    ui->lbedBlackName->installEventFilter(this);
+    ui->lbedWhiteName->installEventFilter(this);
 
-    MakeClockAccessible(stTimer);
+    MakeClockAccessible(ui->stTimer);
 
     MessageBox = [this](const QString& Text, const QString& Caption) {
         QMessageBox::information(this, Caption, Text);
@@ -142,12 +144,12 @@ TfmCheckers::TfmCheckers(QWidget* Parent) : QMainWindow(Parent) {
     KeepInsideWorkArea(this);
 #endif
 
-    CentreCapitals(stCurrentPlayer);
-    CentreCapitals(stTimer);
+    CentreCapitals(ui->stCurrentPlayer);
+    CentreCapitals(ui->stTimer);
     FitSidePanel();
     FormCreate();
     // The panel's size follows the window's; fitting the board waits until the view exists.
-    pnChessBoard->installEventFilter(this);
+    ui->pnChessBoard->installEventFilter(this);
 }
 
 // An opponent still playing hears that the game is over before it goes with the form.
@@ -156,7 +158,7 @@ TfmCheckers::~TfmCheckers() {
 }
 
 void TfmCheckers::FormCreate() {
-    VisualBoard = new TVisualChessBoard(pnChessBoard);
+    VisualBoard = new TVisualChessBoard(ui->pnChessBoard);
     VisualBoard->setObjectName(QStringLiteral("VisualBoard"));
     connect(VisualBoard, &TVisualChessBoard::OnMouseMove, this, &TfmCheckers::BoardMouseMove);
     connect(VisualBoard, &TVisualChessBoard::OnMouseDown, this, &TfmCheckers::BoardMouseDown);
@@ -165,15 +167,15 @@ void TfmCheckers::FormCreate() {
     connect(VisualBoard, &TVisualChessBoard::OnCellKey, this, &TfmCheckers::BoardCellKey);
     connect(VisualBoard, &TVisualChessBoard::OnReadKey, this, &TfmCheckers::BoardReadKey);
     Announcer = new TBoardAnnouncer(VisualBoard);
-    setTabOrder(lbedWhiteName, VisualBoard); // the board comes after the names
+    setTabOrder(ui->lbedWhiteName, VisualBoard); // the board comes after the names
     // Placed and drawn at the panel's size, so that its surface is made at the board's size.
     FormResize();
 }
 
 bool TfmCheckers::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == pnChessBoard && Event->type() == QEvent::Resize)
+    if (Watched == ui->pnChessBoard && Event->type() == QEvent::Resize)
         FormResize();
-    if ((Watched == lbedBlackName || Watched == lbedWhiteName) &&
+    if ((Watched == ui->lbedBlackName || Watched == ui->lbedWhiteName) &&
         Event->type() == QEvent::KeyPress) {
         // AltGr, which some systems report as Ctrl and Alt together, still types.
         const auto* Key = static_cast<QKeyEvent*>(Event);
@@ -185,7 +187,7 @@ bool TfmCheckers::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TfmCheckers::FormResize() {
-    const int Side = std::min(pnChessBoard->width(), pnChessBoard->height());
+    const int Side = std::min(ui->pnChessBoard->width(), ui->pnChessBoard->height());
     // Under 24 pixels there is no whole cell; a negative size would only be clamped by the
     // toolkit, so say so here.
     const int Cell = std::clamp((Side - 16) / 8, 0, MaxBoardSide / 8);
@@ -197,7 +199,7 @@ void TfmCheckers::FormResize() {
 
 void TfmCheckers::Timer1Timer() {
     // To the nearest second: a tick a little early or late still shows the second it stands for.
-    stTimer->setText(ElapsedText(std::chrono::round<std::chrono::seconds>(Now() - StartTime)));
+    ui->stTimer->setText(ElapsedText(std::chrono::round<std::chrono::seconds>(Now() - StartTime)));
     FitSidePanel();
 }
 
@@ -205,16 +207,22 @@ void TfmCheckers::FitSidePanel() {
     // The clock's box keeps its right edge and grows leftwards when a long game needs more than
     // its 71 pixels; the label before it is as wide as its text and keeps its 7 pixels of gap.
     // Only when the label would leave the panel does the box move right, towards the edge.
-    const QFontMetrics Digits(stTimer->font());
+    const QFontMetrics Digits(ui->stTimer->font());
     // room for the text, the frame, and the indent that a framed label keeps on its text's side
     const int TimerWidth =
-        std::max(71, Digits.horizontalAdvance(stTimer->text()) + 2 * stTimer->frameWidth() +
+        std::max(71, Digits.horizontalAdvance(ui->stTimer->text()) + 2 * ui->stTimer->frameWidth() +
                          Digits.horizontalAdvance(QLatin1Char('x')) / 2 + 1);
-    const int LabelWidth = Label3->sizeHint().width();
-    const int Edge = pnRight->contentsRect().left() + 3;
+    const int LabelWidth = ui->Label3->sizeHint().width();
+    const int Edge = ui->pnRight->contentsRect().left() + 3;
     const int TimerRight = std::max(112 + 71, Edge + LabelWidth + 7 + TimerWidth);
-    stTimer->setGeometry(TimerRight - TimerWidth, stTimer->y(), TimerWidth, stTimer->height());
-    Label3->setGeometry(stTimer->x() - 7 - LabelWidth, Label3->y(), LabelWidth, Label3->height());
+    ui->stTimer->setGeometry(TimerRight - TimerWidth, ui->stTimer->y(), TimerWidth,
+                             ui->stTimer->height());
+    ui->Label3->setGeometry(ui->stTimer->x() - 7 - LabelWidth, ui->Label3->y(), LabelWidth,
+                            ui->Label3->height());
+}
+
+QLineEdit* TfmCheckers::NameField(int Color) const {
+    return Color == ColorWhite ? ui->lbedWhiteName : ui->lbedBlackName;
 }
 
 QString TfmCheckers::ElapsedText(TClock::duration Elapsed) {
@@ -269,15 +277,15 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
                 Qt::QueuedConnection);
         connect(Opponent, &TOpponent::Failed, this, &TfmCheckers::OpponentFailed,
                 Qt::QueuedConnection);
-        ReplacedNameField = Opponent->Color() == ColorWhite ? lbedWhiteName : lbedBlackName;
+        ReplacedNameField = NameField(Opponent->Color());
         ReplacedName = ReplacedNameField->text();
         ReplacedNameField->setText(OpponentName);
     }
     TurnHere = {};
     BoardFocusLent = false;
     LocalGame = !Opponent;
-    lbedWhiteName->setReadOnly(true);
-    lbedBlackName->setReadOnly(true);
+    ui->lbedWhiteName->setReadOnly(true);
+    ui->lbedBlackName->setReadOnly(true);
     StartTime = Now();
     LocalColor = Opponent ? 1 - Opponent->Color() : ColorWhite;
     CurrentColor = ColorBlack; // NextTurn below hands the first move to white
@@ -286,7 +294,7 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
     VisualBoard->Board->NewGame();
     VisualBoard->Refresh();
     Announcer->Reset();
-    pnChessBoard->setEnabled(true);
+    ui->pnChessBoard->setEnabled(true);
     Timer1->start();
     NextTurn();
     VisualBoard->ClearKeyCursor();
@@ -300,12 +308,12 @@ void TfmCheckers::miCancelGameClick() {
     const bool BoardHadFocus = VisualBoard->hasFocus();
     EndOpponent(-1);
     Timer1->stop();
-    pnChessBoard->setEnabled(false);
-    lbedWhiteName->setReadOnly(false);
-    lbedBlackName->setReadOnly(false);
+    ui->pnChessBoard->setEnabled(false);
+    ui->lbedWhiteName->setReadOnly(false);
+    ui->lbedBlackName->setReadOnly(false);
     // A disabled board drops the focus; the names take it, before the box that returns to them.
     if (BoardHadFocus)
-        lbedBlackName->setFocus(Qt::OtherFocusReason);
+        ui->lbedBlackName->setFocus(Qt::OtherFocusReason);
     MessageBox(GameOverText, GameOverText);
 }
 
@@ -315,14 +323,14 @@ void TfmCheckers::NextTurn() {
         LocalColor = CurrentColor;
     else if (Opponent)
         LocalColor = 1 - Opponent->Color(); // the hand the opponent borrowed for its turn
-    stCurrentPlayer->setText(CurrentColor == ColorWhite ? QStringLiteral("Белые")
-                                                        : QStringLiteral("Черные"));
+    ui->stCurrentPlayer->setText(CurrentColor == ColorWhite ? QStringLiteral("Белые")
+                                                            : QStringLiteral("Черные"));
     // A board that had the focus when the opponent's turn disabled it gets it back for the
     // player's next turn, so that a player at the keys goes on where he was.
     const bool Ours = LocalColor == CurrentColor;
     if (!Ours && VisualBoard->hasFocus())
         BoardFocusLent = true;
-    pnChessBoard->setEnabled(Ours);
+    ui->pnChessBoard->setEnabled(Ours);
     if (Ours && std::exchange(BoardFocusLent, false))
         VisualBoard->setFocus(Qt::OtherFocusReason);
     Announcer->Turn(*VisualBoard->Board, CurrentColor);
@@ -432,7 +440,7 @@ void TfmCheckers::ReleaseOnCell(int Col, int Row) {
 void TfmCheckers::BoardCellKey(int Col, int Row) {
     const int Steps = Announcer->Steps();
     PressOnCell(Col, Row);
-    if (pnChessBoard->isEnabled())
+    if (ui->pnChessBoard->isEnabled())
         ReleaseOnCell(Col, Row);
     if (Announcer->Steps() != Steps)
         return;
@@ -456,7 +464,7 @@ void TfmCheckers::BoardReadKey(TVisualChessBoard::TReadKey Key) {
         break;
     case TurnAndTime:
         Announcer->Say(TurnText(Board, CurrentColor) + QStringLiteral(", время игры ") +
-                       stTimer->text());
+                       ui->stTimer->text());
         break;
     case Position:
         Announcer->Say(PositionText(Board));

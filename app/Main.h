@@ -7,16 +7,12 @@
 #include "Draughts.h"
 #include "Turns.h"
 #include "VChessBoard.h"
-// Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
-// includes it writes, so a build would depend on the order of the two.
-#ifndef Q_MOC_RUN
-#include "ui_Main.h"
-#endif
 
 #include <QMainWindow>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -24,10 +20,13 @@ class QLineEdit;
 class QTimer;
 class TBoardAnnouncer;
 class TOpponent;
+namespace Ui {
+class TfmCheckers;
+}
 
-// The layout's controls (pnChessBoard, stTimer, miStartLocalGame...) are the form's members
+// The layout's controls (pnChessBoard, stTimer, miStartLocalGame...) are the form's children
 // under their layout names.
-class TfmCheckers : public QMainWindow, public Ui::TfmCheckers {
+class TfmCheckers : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -78,7 +77,7 @@ public:
     void miComputerGameClick();
     void miNetworkGameClick();
     // Starts a game whose other side is played by Opponent (the form takes it), its name shown
-    // in that side's name field; with none, the designed game of two players at this window.
+    // in that side's name field; with none, the game of two players sharing this window.
     void StartGame(TOpponent* NewOpponent, const QString& OpponentName);
     void Timer1Timer();
     void FormResize();
@@ -107,6 +106,9 @@ public:
     // -1 while the game goes on, otherwise the colour that has won.
     int CheckGameOver();
 
+    // The name field of a colour's player: lbedWhiteName or lbedBlackName.
+    QLineEdit* NameField(int Color) const;
+
     // "H:MM:SS", the hours running on past a day.
     static QString ElapsedText(TClock::duration Elapsed);
 
@@ -114,6 +116,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    std::unique_ptr<Ui::TfmCheckers> ui;
+
     void FormCreate();
     // The playing cell under a point of the view, or none beyond the board.
     std::optional<TBoardPos> CellAt(int X, int Y) const;

@@ -2,6 +2,7 @@
 
 #include "Main.h"
 #include "NetworkOpponent.h"
+#include "ui_NetworkGame.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -36,14 +37,15 @@ QString ColorName(std::int32_t Color) {
 
 } // namespace
 
-TfmNetworkGame::TfmNetworkGame(TfmCheckers* Form) : QDialog(Form), Form(Form) {
-    setupUi(this);
-    sePort->setValue(Dxp::DefaultPort);
-    seConnectPort->setValue(Dxp::DefaultPort);
-    lbAddresses->setText(Addresses());
-    connect(btWait, &QPushButton::clicked, this, &TfmNetworkGame::btWaitClick);
-    connect(btConnect, &QPushButton::clicked, this, &TfmNetworkGame::btConnectClick);
-    connect(btCancel, &QPushButton::clicked, this, &TfmNetworkGame::btCancelClick);
+TfmNetworkGame::TfmNetworkGame(TfmCheckers* Form)
+    : QDialog(Form), ui(std::make_unique<Ui::TfmNetworkGame>()), Form(Form) {
+    ui->setupUi(this);
+    ui->sePort->setValue(Dxp::DefaultPort);
+    ui->seConnectPort->setValue(Dxp::DefaultPort);
+    ui->lbAddresses->setText(Addresses());
+    connect(ui->btWait, &QPushButton::clicked, this, &TfmNetworkGame::btWaitClick);
+    connect(ui->btConnect, &QPushButton::clicked, this, &TfmNetworkGame::btConnectClick);
+    connect(ui->btCancel, &QPushButton::clicked, this, &TfmNetworkGame::btCancelClick);
     AnswerTimer.setSingleShot(true);
     connect(&AnswerTimer, &QTimer::timeout, this, [this] {
         if (!Initiator)
@@ -64,12 +66,12 @@ QString TfmNetworkGame::CannotConnect() const {
 }
 
 QString TfmNetworkGame::OwnName(std::int32_t Color) const {
-    return (Color == ColorWhite ? Form->lbedWhiteName : Form->lbedBlackName)->text();
+    return Form->NameField(Color)->text();
 }
 
 void TfmNetworkGame::SetBusy(bool Busy) {
-    btWait->setEnabled(!Busy);
-    btConnect->setEnabled(!Busy);
+    ui->btWait->setEnabled(!Busy);
+    ui->btConnect->setEnabled(!Busy);
 }
 
 void TfmNetworkGame::Stop() {
@@ -89,7 +91,7 @@ void TfmNetworkGame::Stop() {
 
 void TfmNetworkGame::GiveUp(const QString& Text) {
     Stop();
-    lbStatus->clear();
+    ui->lbStatus->clear();
     Form->MessageBox(Text, windowTitle());
 }
 
@@ -104,7 +106,7 @@ void TfmNetworkGame::btWaitClick() {
     Initiator = false;
     Server = new QTcpServer(this);
     Server->setMaxPendingConnections(1);
-    const int Port = sePort->value();
+    const int Port = ui->sePort->value();
     if (!Server->listen(ListenAddress, static_cast<quint16>(Port))) {
         GiveUp(QStringLiteral("Не удалось ждать соперника на порту %1: порт занят или закрыт")
                    .arg(Port));
@@ -112,7 +114,7 @@ void TfmNetworkGame::btWaitClick() {
     }
     connect(Server, &QTcpServer::newConnection, this, &TfmNetworkGame::PeerConnected);
     SetBusy(true);
-    lbStatus->setText(QStringLiteral("Ожидание соперника на порту %1...").arg(ListeningPort()));
+    ui->lbStatus->setText(QStringLiteral("Ожидание соперника на порту %1...").arg(ListeningPort()));
 }
 
 quint16 TfmNetworkGame::ListeningPort() const {
@@ -134,16 +136,16 @@ void TfmNetworkGame::PeerConnected() {
     Link = new TDxpLink(Socket, this);
     connect(Link, &TDxpLink::Received, this, &TfmNetworkGame::Received);
     connect(Link, &TDxpLink::Broken, this, &TfmNetworkGame::GiveUp);
-    lbStatus->setText(QStringLiteral("Соперник подключился, ожидание предложения партии..."));
+    ui->lbStatus->setText(QStringLiteral("Соперник подключился, ожидание предложения партии..."));
     AnswerTimer.start(AnswerTimeout);
 }
 
 void TfmNetworkGame::btConnectClick() {
     Stop();
     Initiator = true;
-    HereColor = cbColor->currentIndex() == 0 ? ColorWhite : ColorBlack;
-    Host = edHost->text().trimmed();
-    Port = static_cast<quint16>(seConnectPort->value());
+    HereColor = ui->cbColor->currentIndex() == 0 ? ColorWhite : ColorBlack;
+    Host = ui->edHost->text().trimmed();
+    Port = static_cast<quint16>(ui->seConnectPort->value());
     if (Host.isEmpty()) {
         GiveUp(QStringLiteral("Укажите адрес или имя компьютера соперника"));
         return;
@@ -162,10 +164,10 @@ void TfmNetworkGame::btConnectClick() {
         Req.Fields = Dxp::StartFields();
         Link->Send(Req);
         connect(Link, &TDxpLink::Broken, this, &TfmNetworkGame::GiveUp);
-        lbStatus->setText(QStringLiteral("Ожидание ответа соперника..."));
+        ui->lbStatus->setText(QStringLiteral("Ожидание ответа соперника..."));
     });
     SetBusy(true);
-    lbStatus->setText(QStringLiteral("Соединение с %1, порт %2...").arg(Host).arg(Port));
+    ui->lbStatus->setText(QStringLiteral("Соединение с %1, порт %2...").arg(Host).arg(Port));
     AnswerTimer.start(AnswerTimeout);
     Socket->connectToHost(Host, Port);
 }
@@ -223,7 +225,7 @@ void TfmNetworkGame::AnswerGameReq(const Dxp::TGameReq& Req) {
     if (!Yes) {
         Link->Send(Dxp::TGameAcc{Own, Dxp::TAccept::NotThisGame});
         Stop();
-        lbStatus->clear();
+        ui->lbStatus->clear();
         return;
     }
     Link->Send(Dxp::TGameAcc{Own, Dxp::TAccept::Accepted});

@@ -3,11 +3,6 @@
 #pragma once
 
 #include "Dxp.h"
-// Hidden from moc: uic writes this header while moc runs, and whether moc finds it decides which
-// includes it writes, so a build would depend on the order of the two.
-#ifndef Q_MOC_RUN
-#include "ui_NetworkGame.h"
-#endif
 
 #include <QDialog>
 #include <QHostAddress>
@@ -15,14 +10,18 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 class QTcpServer;
 class TDxpLink;
 class TfmCheckers;
+namespace Ui {
+class TfmNetworkGame;
+}
 
 // The layout's controls (sePort, btWait, edHost, cbColor: the colour played here...) are its
-// members.
-class TfmNetworkGame : public QDialog, public Ui::TfmNetworkGame {
+// children under their layout names.
+class TfmNetworkGame : public QDialog {
     Q_OBJECT
 
 public:
@@ -40,6 +39,8 @@ public:
     void btCancelClick();
 
 private:
+    std::unique_ptr<Ui::TfmNetworkGame> ui;
+
     void PeerConnected();
     void Received(const std::string& Text);
     void AnswerGameReq(const Dxp::TGameReq& Req);

@@ -1,6 +1,6 @@
 // The side not played at this window: a computer or a peer over the network. It is told each
 // whole turn played here and hands back its own, which the form plays through the same cell
-// handlers as the mouse. The designed two-player game has none.
+// handlers as the mouse. The game of two players sharing one window has none.
 #pragma once
 
 #include "Draughts.h"

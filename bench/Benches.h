@@ -12,6 +12,3 @@ class TfmCheckers;
 TfmCheckers& FlowForm();
 // Closes that window while the application still runs.
 void FinishFlowBenchmarks();
-
-// The calls of the global operator new this thread has made; the speed run's main counts them.
-std::uint64_t Allocations();

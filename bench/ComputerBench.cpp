@@ -101,7 +101,8 @@ void StopWait(benchmark::State& State) {
             std::stop_source Source;
             TClock::time_point Returned;
             std::jthread Search([&] {
-                benchmark::DoNotOptimize(ChooseTurn(P, TLevel::Master, 1, Source.get_token()));
+                benchmark::DoNotOptimize(
+                    ChooseTurn(P, LimitsOf(TLevel::Master), 1, Source.get_token()));
                 Returned = TClock::now();
             });
             std::this_thread::sleep_for(std::chrono::milliseconds(1 + 13 * i));

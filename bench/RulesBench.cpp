@@ -1,5 +1,6 @@
 // The move finder allocates nothing: the game flow calls it at every press and the rules' whole
 // walk at every node, where a heap allocation would cost more than the finding itself.
+#include "Allocations.h"
 #include "Benches.h"
 
 #include "TestSupport.h"

@@ -377,13 +377,13 @@ TSearchLimits LimitsOf(TLevel Level) {
     using std::chrono::milliseconds;
     switch (Level) {
     case TLevel::Novice:
-        return {2, milliseconds{0}, milliseconds{1500}, 60, 16};
+        return {.MaxDepth = 2, .Hard = milliseconds{1500}, .Margin = 60, .TableBits = 16};
     case TLevel::Amateur:
-        return {6, milliseconds{0}, milliseconds{1500}, 0, 18};
+        return {.MaxDepth = 6, .Hard = milliseconds{1500}, .TableBits = 18};
     case TLevel::Master:
         break;
     }
-    return {40, milliseconds{500}, milliseconds{1000}, 0, 20};
+    return {.MaxDepth = 40, .Soft = milliseconds{500}, .Hard = milliseconds{1000}, .TableBits = 20};
 }
 
 int Evaluate(const TEnginePosition& P) {
@@ -404,14 +404,4 @@ TSearchOutcome ChooseTurn(const TEnginePosition& Position, const TSearchLimits& 
                           std::span<const TEnginePosition> History) {
     TSearch Search(Limits, std::move(Stop), History);
     return Search.Run(Position, Dice);
-}
-
-TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Dice,
-                          std::stop_token Stop, std::span<const TEnginePosition> History) {
-    return ChooseTurn(Position, LimitsOf(Level), Dice, std::move(Stop), History);
-}
-
-TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Dice,
-                          std::stop_token Stop) {
-    return ChooseTurn(Position, LimitsOf(Level), Dice, std::move(Stop));
 }

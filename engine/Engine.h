@@ -36,16 +36,12 @@ struct TSearchOutcome {
 inline constexpr int WinScore = 30000;
 inline constexpr int WonGame = WinScore - 1000;
 
-// Runs on the calling thread until the level's limit is reached or Stop is requested; on a stop
-// it returns at once with the best turn found so far, or any legal turn. The same position,
-// level and dice give the same turn when no stop or time limit intervenes.
-TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Dice,
-                          std::stop_token Stop);
-
+// Runs on the calling thread until the limits are reached or Stop is requested; on a stop it
+// returns at once with the best turn found so far, or any legal turn. The same position, limits
+// and dice give the same turn when no stop or time limit intervenes. A level's limits are
+// LimitsOf(Level).
 // History: the positions of the game before this one, oldest first. A position met again
 // counts as a draw, so a side that is winning looks for progress instead of repeating itself.
-TSearchOutcome ChooseTurn(const TEnginePosition& Position, TLevel Level, std::uint64_t Dice,
-                          std::stop_token Stop, std::span<const TEnginePosition> History);
 TSearchOutcome ChooseTurn(const TEnginePosition& Position, const TSearchLimits& Limits,
                           std::uint64_t Dice, std::stop_token Stop,
                           std::span<const TEnginePosition> History = {});

@@ -6,7 +6,8 @@
 
 namespace {
 
-bool IsQuiet(const TEnginePosition& Before, const TTurn& Turn) {
+// A king's move that captures nothing: what the count towards a drawn match is made of.
+bool IsKingQuietMove(const TEnginePosition& Before, const TTurn& Turn) {
     const TSquare From = SquareOf(Turn.From);
     return !Turn.Capture && ((Before.Kings() >> From) & 1u);
 }
@@ -14,7 +15,7 @@ bool IsQuiet(const TEnginePosition& Before, const TTurn& Turn) {
 } // namespace
 
 TSearchLimits GreedyLimits() {
-    return {1, {}, {}, 0, 12};
+    return {.MaxDepth = 1, .TableBits = 12};
 }
 
 TGameRecord PlayGame(const TEnginePosition& Opening, const TSearchLimits& White,
@@ -46,7 +47,7 @@ TGameRecord PlayGame(const TEnginePosition& Opening, const TSearchLimits& White,
             std::fprintf(stderr, "Match: the search chose a turn the rules refuse\n");
             std::abort();
         }
-        Quiet = IsQuiet(Position, *Outcome.Turn) ? Quiet + 1 : 0;
+        Quiet = IsKingQuietMove(Position, *Outcome.Turn) ? Quiet + 1 : 0;
         History.push_back(Position);
         if (!Position.Play(*Outcome.Turn))
             std::abort(); // the rules took it, so the engine board must take it too
@@ -74,7 +75,8 @@ std::vector<TEnginePosition> Openings(int Plies) {
     // fair depth finds even.
     std::vector<TEnginePosition> Even;
     for (const TEnginePosition& P : Level)
-        if (std::abs(ChooseTurn(P, TSearchLimits{6, {}, {}, 0, 16}, 1, {}).Score) <= 50)
+        if (std::abs(ChooseTurn(P, TSearchLimits{.MaxDepth = 6, .TableBits = 16}, 1, {}).Score) <=
+            50)
             Even.push_back(P);
     return Even;
 }

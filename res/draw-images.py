@@ -375,7 +375,7 @@ def draw_photo(c):
 
 # --- Main -------------------------------------------------------------------------------------
 
-# The icon theme's sizes beside 32, which the 16-colour MainIcon.png serves as designed.
+# The icon theme's sizes beside 32, which the 16-colour MainIcon.png serves as it stands.
 DESKTOP_ICON_SIZES = [16, 22, 24, 48, 64, 128, 256]
 # The Windows program's icon takes these of them, and 32.
 ICO_SIZES = [16, 24, 48, 256]

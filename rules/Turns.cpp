@@ -5,13 +5,16 @@
 
 namespace {
 
-// Making and unmaking only ever ask the engine for steps it has just offered, so a refusal means
-// the engine and this walk disagree: stop rather than count a corrupted position.
+// Making and unmaking only ever ask the board for steps it has just offered, so a refusal means
+// the board and this walk through its turns disagree: stop rather than list or count turns from
+// a corrupted position.
 void Require(bool Done, const char* What, TBoardPos From, TBoardPos To) {
     if (Done)
         return;
-    std::fprintf(stderr, "Perft: the engine refused to %s (%d, %d) -> (%d, %d)\n", What, From.Col,
-                 From.Row, To.Col, To.Row);
+    std::fprintf(stderr,
+                 "Listing turns: the board refused to %s (%d, %d) -> (%d, %d), a step it had just "
+                 "offered\n",
+                 What, From.Col, From.Row, To.Col, To.Row);
     std::abort();
 }
 

@@ -30,7 +30,7 @@ std::optional<TSearchLimits> SettingOf(const std::string& Name) {
     if (Name.rfind("depth", 0) == 0 && Name.size() > 5) {
         const int Depth = std::atoi(Name.c_str() + 5);
         if (Depth >= 1 && Depth <= 60)
-            return TSearchLimits{Depth, {}, {}, 0, 20};
+            return TSearchLimits{.MaxDepth = Depth, .TableBits = 20};
     }
     return std::nullopt;
 }

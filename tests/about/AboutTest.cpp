@@ -208,29 +208,34 @@ TEST(Links, LongCaptionsEndBeforeTheOkButton) {
     TfmAbout W;
     QStringList Targets;
     W.ShellOpen = [&Targets](const QString& Target) { Targets << Target; };
-    W.lbemail->setHint(Mail);
-    W.ShowLink(W.lbemail, QStringLiteral("e-mail: ") + Mail);
-    W.ShowLink(W.lbSite, QStringLiteral("www.movrani-soft.example/games/zarvel/about/index.html"));
+    Control<TLinkLabel>(W, "lbemail")->setHint(Mail);
+    W.ShowLink(Control<TLinkLabel>(W, "lbemail"), QStringLiteral("e-mail: ") + Mail);
+    W.ShowLink(Control<TLinkLabel>(W, "lbSite"),
+               QStringLiteral("www.movrani-soft.example/games/zarvel/about/index.html"));
     W.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
-    for (QLabel* L : {W.lbSite, W.lbemail}) {
-        EXPECT_LT(L->geometry().right(), W.bbOk->x()) << L->objectName().toStdString();
+    for (QLabel* L : {Control<TLinkLabel>(W, "lbSite"), Control<TLinkLabel>(W, "lbemail")}) {
+        EXPECT_LT(L->geometry().right(), Control<QPushButton>(W, "bbOk")->x())
+            << L->objectName().toStdString();
         // the font's own ellipsis: three dots where it has no "…"
         EXPECT_TRUE(Shown(L).endsWith(QChar(0x2026)) || Shown(L).endsWith(QLatin1String("...")))
             << Shown(L).toStdString();
         EXPECT_LE(L->width(), L->sizeHint().width()); // the clickable area is the caption's
-        EXPECT_EQ(W.childAt(W.bbOk->geometry().topLeft() + QPoint(1, L->y() - W.bbOk->y() + 2)),
-                  W.bbOk);
+        EXPECT_EQ(W.childAt(Control<QPushButton>(W, "bbOk")->geometry().topLeft() +
+                            QPoint(1, L->y() - Control<QPushButton>(W, "bbOk")->y() + 2)),
+                  Control<QPushButton>(W, "bbOk"));
     }
-    EXPECT_TRUE(Shown(W.lbemail).startsWith(QStringLiteral("e-mail: ")));
-    QTest::mouseClick(W.lbemail, Qt::LeftButton, {}, W.lbemail->rect().center());
+    EXPECT_TRUE(Shown(Control<TLinkLabel>(W, "lbemail")).startsWith(QStringLiteral("e-mail: ")));
+    QTest::mouseClick(Control<TLinkLabel>(W, "lbemail"), Qt::LeftButton, {},
+                      Control<TLinkLabel>(W, "lbemail")->rect().center());
     EXPECT_EQ(Targets, QStringList{QStringLiteral("mailto:") + Mail});
-    QTest::mouseClick(W.bbOk, Qt::LeftButton, {}, QPoint(2, W.bbOk->height() / 2));
+    QTest::mouseClick(Control<QPushButton>(W, "bbOk"), Qt::LeftButton, {},
+                      QPoint(2, Control<QPushButton>(W, "bbOk")->height() / 2));
     EXPECT_FALSE(W.isVisible());
     EXPECT_EQ(Targets.size(), 1);
 }
 
-// Whatever font stands in for the designed one (this test also runs with DejaVu, and with Wine's
+// Whatever font stands in for the layout's own (this test also runs with DejaVu, and with Wine's
 // own fonts for Windows at three scales), every label shows its whole text inside its box and
 // the window.
 TEST(Labels, NoTextIsCut) {
@@ -245,8 +250,8 @@ TEST(Labels, NoTextIsCut) {
     }
 }
 
-// With the designed font or its metric equivalent (Liberation here, Wine's fonts at three scales
-// for Windows) the memo shows its nine lines whole, none wrapped, with nothing to scroll.
+// With the layout's own font or its metric equivalent (Liberation here, Wine's fonts at three
+// scales for Windows) the memo shows its nine lines whole, none wrapped, with nothing to scroll.
 TEST(Memo, ShowsItsNineLinesWhole) {
     TfmAbout W;
     W.show();
@@ -264,11 +269,12 @@ TEST(Links, BuildCaptionsAreShownWhole) {
     TfmAbout W;
     W.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&W));
-    for (QLabel* L : {W.lbSite, W.lbemail}) {
-        EXPECT_EQ(Shown(L),
-                  L == W.lbSite ? SiteCaption : QStringLiteral("e-mail: ") + ContactEmail);
+    for (QLabel* L : {Control<TLinkLabel>(W, "lbSite"), Control<TLinkLabel>(W, "lbemail")}) {
+        EXPECT_EQ(Shown(L), L == Control<TLinkLabel>(W, "lbSite")
+                                ? SiteCaption
+                                : QStringLiteral("e-mail: ") + ContactEmail);
         EXPECT_GE(L->width(), L->fontMetrics().horizontalAdvance(Shown(L)));
-        EXPECT_LT(L->geometry().right(), W.bbOk->x());
+        EXPECT_LT(L->geometry().right(), Control<QPushButton>(W, "bbOk")->x());
     }
 }
 
@@ -372,7 +378,7 @@ TEST_P(LinkKeys, TabReachesTheLinkAndEnterOrSpaceOpensIt) {
     W.ShellOpen = [&Targets](const QString& Target) { Targets << Target; };
     W.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
-    W.bbOk->setFocus(Qt::OtherFocusReason);
+    Control<QPushButton>(W, "bbOk")->setFocus(Qt::OtherFocusReason);
     for (Qt::Key Move : Case.Moves)
         QTest::keyClick(QApplication::focusWidget(), Move);
     ASSERT_EQ(QApplication::focusWidget(), Control(W, Case.Link))
@@ -591,8 +597,8 @@ TEST_P(Closing, EndsExecAndHidesTheWindow) {
         Visible = QTest::qWaitForWindowActive(&W);
         Modal =
             QApplication::activeModalWidget() == &W && W.windowModality() == Qt::ApplicationModal;
-        Default = W.bbOk->isDefault();
-        Focus = W.focusWidget() == W.bbOk;
+        Default = Control<QPushButton>(W, "bbOk")->isDefault();
+        Focus = W.focusWidget() == Control<QPushButton>(W, "bbOk");
         GetParam().Close(W);
         QTimer::singleShot(0, &W, [&W] {
             // reached only if the way under test left the window open
@@ -612,7 +618,7 @@ TEST_P(Closing, EndsExecAndHidesTheWindow) {
 
 // clang-format off
 const TClose CloseTable[] = {
-    {"OkClicked", [](TfmAbout& W) { QTest::mouseClick(W.bbOk, Qt::LeftButton); }},
+    {"OkClicked", [](TfmAbout& W) { QTest::mouseClick(Control<QPushButton>(W, "bbOk"), Qt::LeftButton); }},
     {"ReturnPressed",
      [](TfmAbout& W) { QTest::keyClick(W.focusWidget() ? W.focusWidget() : &W, Qt::Key_Return); }},
     {"CloseButton", [](TfmAbout& W) { W.close(); }},

@@ -16,8 +16,8 @@ start_x 2560x1600
 [ "$wm" = none ] || add_bar_and_dock
 start_program "$program"
 shot start
-# The main window keeps its designed place on the screen, which the panels leave clear: it is not
-# centred, neither on the screen nor in the work area.
+# The main window keeps the place its form is laid out at on the screen, which the panels leave
+# clear: it is not centred, neither on the screen nor in the work area.
 wait_for 10 "the main window did not come to rest" settled "$window"
 frame "$window"
 [ "$fx $fy" = "242 114" ] || fail "the main window's frame stands at $fx $fy, not at 242 114"

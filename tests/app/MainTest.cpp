@@ -70,8 +70,8 @@ class GameFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         Form.MessageBox = [this](const QString& Text, const QString& Caption) {
-            Boxes.push_back(
-                {Text, Caption, Form.pnChessBoard->isEnabled(), Form.Timer1->isActive()});
+            Boxes.push_back({Text, Caption, Control<QFrame>(Form, "pnChessBoard")->isEnabled(),
+                             Form.Timer1->isActive()});
         };
         Form.Now = [this] { return Clock; };
         Form.show();
@@ -126,10 +126,10 @@ protected:
 
 // The board gets its full size at start: a 764 × 559 client area under the menu bar leaves a
 // 563 × 559 board panel and a 536-pixel board at (8, 8).
-TEST_F(GameFlow, WindowStartsWithTheDesignedClientArea) {
+TEST_F(GameFlow, WindowStartsWithTheLaidOutClientArea) {
     EXPECT_EQ(Form.centralWidget()->size(), QSize(764, 559));
-    EXPECT_EQ(Form.pnChessBoard->size(), QSize(563, 559));
-    EXPECT_EQ(Form.pnRight->geometry(), QRect(563, 0, 201, 559));
+    EXPECT_EQ(Control<QFrame>(Form, "pnChessBoard")->size(), QSize(563, 559));
+    EXPECT_EQ(Control<QFrame>(Form, "pnRight")->geometry(), QRect(563, 0, 201, 559));
     EXPECT_EQ(View().geometry(), QRect(8, 8, 536, 536));
     EXPECT_EQ(Form.windowTitle(), QString("Шашки"));
     // The surface is made at the board's size, not at the largest board's.
@@ -137,21 +137,21 @@ TEST_F(GameFlow, WindowStartsWithTheDesignedClientArea) {
 }
 
 TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
-    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_FALSE(Form.Timer1->isActive());
-    EXPECT_EQ(Form.stTimer->text(), QString("0:00:00"));
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString());
+    EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(), QString("0:00:00"));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString());
     EXPECT_EQ(PositionOf(Board()), "");
-    EXPECT_FALSE(Form.lbedWhiteName->isReadOnly());
-    EXPECT_EQ(Form.lbedWhiteName->text(), QString("Light Player"));
-    EXPECT_EQ(Form.lbedBlackName->text(), QString("Dark Player"));
+    EXPECT_FALSE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(Form, "lbedWhiteName")->text(), QString("Light Player"));
+    EXPECT_EQ(Control<QLineEdit>(Form, "lbedBlackName")->text(), QString("Dark Player"));
 }
 
 // Every title and item has an Alt key on the first letter free in its menu (after the "&"), and
 // the standard commands their standard shortcuts, shown in the menu.
-// The designed four, then the games against the computer and over the network after the
-// designed items of «Игра».
-TEST_F(GameFlow, MenuHoldsTheDesignedCommandsWithTheirKeys) {
+// The four of the game of two at one window, then the games against the computer and over the
+// network after that game's items of «Игра».
+TEST_F(GameFlow, MenuHoldsTheLaidOutCommandsWithTheirKeys) {
     std::vector<std::string> Items;
     for (QAction* Menu : Form.menuBar()->actions()) {
         Items.push_back(Menu->text().toStdString() + ":");
@@ -169,19 +169,20 @@ TEST_F(GameFlow, MenuHoldsTheDesignedCommandsWithTheirKeys) {
 }
 
 TEST_F(GameFlow, StartSetsUpTheGameWithWhiteToMove) {
-    Form.stTimer->setText("0:12:34"); // a previous game's last time stays until the first tick
+    // A previous game's last time stays until the first tick.
+    Control<QLabel>(Form, "stTimer")->setText("0:12:34");
     Start();
     EXPECT_EQ(PositionOf(Board()),
               PositionText(ParsePosition("w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
                                          "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78")));
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
-    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_TRUE(Form.Timer1->isActive());
     EXPECT_EQ(Form.Timer1->interval(), 1000);
-    EXPECT_TRUE(Form.lbedWhiteName->isReadOnly());
-    EXPECT_TRUE(Form.lbedBlackName->isReadOnly());
+    EXPECT_TRUE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
+    EXPECT_TRUE(Control<QLineEdit>(Form, "lbedBlackName")->isReadOnly());
     EXPECT_FALSE(Form.Selected);
-    EXPECT_EQ(Form.stTimer->text(), QString("0:12:34"));
+    EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(), QString("0:12:34"));
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -213,16 +214,16 @@ TEST_P(Scenario, EndsAsExpected) {
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(S.Position ? S.Position : Setup)));
     EXPECT_EQ(Lime(), S.Lime);
     EXPECT_EQ(Red(), S.Red);
-    EXPECT_EQ(Form.stCurrentPlayer->text().toStdString(), S.Turn);
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text().toStdString(), S.Turn);
     const std::string SelectedAt =
         Form.Selected ? std::to_string(Form.SelCol * 10 + Form.SelRow) : std::string();
     EXPECT_EQ(SelectedAt, S.SelectedAt);
     EXPECT_EQ(Form.InCapture, S.InCapture);
     EXPECT_EQ(Boxes, S.Boxes);
     const bool GameOver = !S.Boxes.empty();
-    EXPECT_EQ(Form.pnChessBoard->isEnabled(), !GameOver);
+    EXPECT_EQ(Control<QFrame>(Form, "pnChessBoard")->isEnabled(), !GameOver);
     EXPECT_EQ(Form.Timer1->isActive(), !GameOver);
-    EXPECT_EQ(Form.lbedWhiteName->isReadOnly(), !GameOver);
+    EXPECT_EQ(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly(), !GameOver);
 }
 
 // Capture landings of a white man on (4, 5) over black men on (3, 4) and (5, 4) go backwards.
@@ -354,7 +355,7 @@ TEST_F(GameFlow, EventsOffTheBoardChangeNothing) {
     EXPECT_EQ(PositionOf(Board()), Before);
     EXPECT_TRUE(Form.Selected);
     EXPECT_EQ(Lime(), "14 34");
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
 }
 
 // The pressed cell is cut toward zero, so a point just left of the view is still column 1:
@@ -366,7 +367,7 @@ TEST_F(GameFlow, PointJustOutsideTheViewFallsIntoTheEdgeCell) {
     QTest::mouseMove(&View(), JustLeft);
     QTest::mouseRelease(&View(), Qt::LeftButton, {}, JustLeft);
     EXPECT_EQ(Board().GetDraught(1, 4) != nullptr, true);
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
 }
 
 // ---- Cancelling and restarting ----------------------------------------------------------------
@@ -379,12 +380,12 @@ TEST_F(GameFlow, CancelStopsTheGameAndLeavesThePictureAsItWas) {
     const std::string Position = PositionOf(Board());
     Form.miCancelGameClick();
     EXPECT_EQ(Boxes, std::vector<TBox>{GameOverBox});
-    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_FALSE(Form.Timer1->isActive());
-    EXPECT_FALSE(Form.lbedWhiteName->isReadOnly());
-    EXPECT_FALSE(Form.lbedBlackName->isReadOnly());
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
-    EXPECT_EQ(Form.stTimer->text(), QString("0:00:42"));
+    EXPECT_FALSE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
+    EXPECT_FALSE(Control<QLineEdit>(Form, "lbedBlackName")->isReadOnly());
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+    EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(), QString("0:00:42"));
     EXPECT_EQ(Lime(), "25 45");
     EXPECT_TRUE(Form.Selected); // the state keeps its values until the next start
     // The disabled board takes no input.
@@ -396,7 +397,7 @@ TEST_F(GameFlow, CancelStopsTheGameAndLeavesThePictureAsItWas) {
 TEST_F(GameFlow, CancelWithoutAGameShowsTheSameBox) {
     Form.miCancelGameClick();
     EXPECT_EQ(Boxes, std::vector<TBox>{GameOverBox});
-    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
 }
 
 TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
@@ -404,12 +405,12 @@ TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
     Play("D45 U23 C54");
     Form.miStartLocalGameClick();
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
     EXPECT_FALSE(Form.Selected);
     EXPECT_EQ(Lime(), "");
     EXPECT_TRUE(Boxes.empty());
     Play("D23 U34");
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
 }
 
 // A start in the middle of a capture sequence ends the sequence too: the new game's presses
@@ -424,7 +425,7 @@ TEST_F(GameFlow, StartInsideACaptureSequenceEndsIt) {
     Play("C23");
     EXPECT_EQ(Lime(), "14 34");
     Play("D34");
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -435,7 +436,7 @@ TEST_F(GameFlow, AfterTheEndANewGameCanStart) {
     Play("C23"); // the board no longer reacts
     EXPECT_FALSE(Form.Selected);
     Form.miStartLocalGameClick();
-    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_TRUE(Form.Timer1->isActive());
     Play("C23");
     EXPECT_EQ(Lime(), "14 34");
@@ -457,7 +458,8 @@ protected:
     void ResizePanel(int Width, int Height) {
         const QSize Client = Form.centralWidget()->size();
         const QSize Outer = Form.size();
-        Form.resize(Outer.width() - Client.width() + Width + Form.pnRight->width(),
+        Form.resize(Outer.width() - Client.width() + Width +
+                        Control<QFrame>(Form, "pnRight")->width(),
                     Outer.height() - Client.height() + Height);
         QCoreApplication::processEvents();
     }
@@ -468,7 +470,7 @@ TEST_P(Resize, BoardIsTheLargestSquareOfWholeCellsAtEightEight) {
     Start();
     Play("C23");
     ResizePanel(C.PanelWidth, C.PanelHeight);
-    ASSERT_EQ(Form.pnChessBoard->size(), QSize(C.PanelWidth, C.PanelHeight));
+    ASSERT_EQ(Control<QFrame>(Form, "pnChessBoard")->size(), QSize(C.PanelWidth, C.PanelHeight));
     EXPECT_EQ(View().geometry(), QRect(8, 8, C.Board, C.Board));
     if (C.Board >= 8 * 12) {
         // The selection's marks are drawn again on the new cells.
@@ -496,10 +498,10 @@ INSTANTIATE_TEST_SUITE_P(Panels, Resize,
 TEST_F(GameFlow, BigPanelShowsTheWholeBoard) {
     Start();
     const QSize Client = Form.centralWidget()->size();
-    Form.resize(Form.width() - Client.width() + 1600 + Form.pnRight->width(),
+    Form.resize(Form.width() - Client.width() + 1600 + Control<QFrame>(Form, "pnRight")->width(),
                 Form.height() - Client.height() + 1400);
     QCoreApplication::processEvents();
-    ASSERT_EQ(Form.pnChessBoard->size(), QSize(1600, 1400));
+    ASSERT_EQ(Control<QFrame>(Form, "pnChessBoard")->size(), QSize(1600, 1400));
     EXPECT_EQ(View().geometry(), QRect(8, 8, 1200, 1200));
     EXPECT_EQ(View().GetCellRect(8, 1).Bottom, 1200);
     // Freeing (1, 2) takes two white moves; then the man on (2, 1) goes there.
@@ -507,9 +509,13 @@ TEST_F(GameFlow, BigPanelShowsTheWholeBoard) {
     EXPECT_EQ(Board().GetDraught(2, 1), nullptr);
     ASSERT_NE(Board().GetDraught(1, 2), nullptr);
     EXPECT_EQ(Board().GetDraught(1, 2)->Color(), ColorWhite);
-    const QImage Panel = Form.pnChessBoard->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage Panel = Control<QFrame>(Form, "pnChessBoard")
+                             ->grab()
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(Panel.copy(8, 8, 1200, 1200), View().Surface().convertToFormat(QImage::Format_RGB32));
-    const QRgb Beyond = Form.pnChessBoard->palette().color(QPalette::Window).rgb();
+    const QRgb Beyond =
+        Control<QFrame>(Form, "pnChessBoard")->palette().color(QPalette::Window).rgb();
     EXPECT_EQ(Panel.pixel(1210, 600), Beyond);
     EXPECT_EQ(Panel.pixel(600, 1210), Beyond);
     EXPECT_EQ(Panel.pixel(1590, 1390), Beyond);
@@ -539,7 +545,7 @@ TEST_F(GameFlow, ClockShowsHoursMinutesAndSecondsPastADay) {
     for (const auto& [Elapsed, Text] : Cases) {
         Clock = Started + Elapsed;
         Form.Timer1Timer();
-        EXPECT_EQ(Form.stTimer->text().toStdString(), Text);
+        EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text().toStdString(), Text);
     }
 }
 
@@ -553,7 +559,8 @@ TEST_F(GameFlow, ClockShowsTheSecondOfATickThatComesEarlyOrLate) {
         for (const long long Tick : {1, 2, 3, 59, 60, 61, 3599, 3600, 36000, 360000}) {
             Clock = Started + std::chrono::seconds(Tick) + Jitter;
             Form.Timer1Timer();
-            EXPECT_EQ(Form.stTimer->text(), TfmCheckers::ElapsedText(std::chrono::seconds(Tick)))
+            EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(),
+                      TfmCheckers::ElapsedText(std::chrono::seconds(Tick)))
                 << "tick " << Tick << ", " << Jitter.count() << " ms off";
         }
 }
@@ -561,7 +568,7 @@ TEST_F(GameFlow, ClockShowsTheSecondOfATickThatComesEarlyOrLate) {
 TEST_F(GameFlow, ClockTicksOnlyWhileAGameRuns) {
     Start();
     Clock += 5s;
-    QTRY_COMPARE_WITH_TIMEOUT(Form.stTimer->text(), QString("0:00:05"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(Control<QLabel>(Form, "stTimer")->text(), QString("0:00:05"), 3000);
     Form.miCancelGameClick();
     EXPECT_FALSE(Form.Timer1->isActive());
 }
@@ -584,7 +591,8 @@ TEST_F(GameFlow, ClockCountsFromTheStartThroughQuickMoves) {
         ASSERT_EQ(PositionOf(Board()), PositionText(ParsePosition(QuickMovesSetup)))
             << "the kings did not move";
         Form.Timer1Timer();
-        EXPECT_EQ(Form.stTimer->text(), TfmCheckers::ElapsedText(Clock - Started))
+        EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(),
+                  TfmCheckers::ElapsedText(Clock - Started))
             << "tick " << Tick;
     }
     EXPECT_TRUE(Form.Timer1->isActive());
@@ -602,7 +610,7 @@ TEST_F(GameFlow, RealTimerTicksThroughQuickMoves) {
     // connection ends with the test.
     QObject Listening;
     QObject::connect(Form.Timer1, &QTimer::timeout, &Listening, [&] {
-        Ticks.emplace_back(Form.stTimer->text(),
+        Ticks.emplace_back(Control<QLabel>(Form, "stTimer")->text(),
                            TfmCheckers::ElapsedText(std::chrono::round<std::chrono::seconds>(
                                TfmCheckers::TClock::now() - Started)));
     });
@@ -611,7 +619,7 @@ TEST_F(GameFlow, RealTimerTicksThroughQuickMoves) {
         QTest::qWait(250);
         Play(QuickMoves[Move % 4]);
         const int ToMove = Move % 2 == 0 ? ColorBlack : ColorWhite;
-        ASSERT_EQ(Form.stCurrentPlayer->text(), QString(ColourName[ToMove]))
+        ASSERT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString(ColourName[ToMove]))
             << "move " << Move << " was not made";
     }
     ASSERT_GE(Ticks.size(), 3u) << "the clock did not tick while the moves came";
@@ -664,39 +672,45 @@ TEST_F(SidePanel, ClockShowsItsWholeTextInLongGames) {
     for (const auto& [Elapsed, Text] : Cases) {
         Clock = Started + Elapsed;
         Form.Timer1Timer();
-        ASSERT_EQ(Form.stTimer->text().toStdString(), Text);
-        EXPECT_GE(Form.stTimer->width(), 71) << Text;
-        EXPECT_EQ(Form.Label3->geometry().right() + 1, Form.stTimer->x() - 7) << Text;
+        ASSERT_EQ(Control<QLabel>(Form, "stTimer")->text().toStdString(), Text);
+        EXPECT_GE(Control<QLabel>(Form, "stTimer")->width(), 71) << Text;
+        EXPECT_EQ(Control<QLabel>(Form, "Label3")->geometry().right() + 1,
+                  Control<QLabel>(Form, "stTimer")->x() - 7)
+            << Text;
         // The box moves right only when its label would otherwise leave the panel.
-        const QRect Inside = Form.pnRight->contentsRect();
-        EXPECT_GE(Form.Label3->x(), Inside.left()) << Text;
-        EXPECT_LE(Form.stTimer->geometry().right(), Inside.right()) << Text;
-        if (Form.Label3->x() > Inside.left() + 3) {
-            EXPECT_EQ(Form.stTimer->geometry().right() + 1, 183) << Text;
+        const QRect Inside = Control<QFrame>(Form, "pnRight")->contentsRect();
+        EXPECT_GE(Control<QLabel>(Form, "Label3")->x(), Inside.left()) << Text;
+        EXPECT_LE(Control<QLabel>(Form, "stTimer")->geometry().right(), Inside.right()) << Text;
+        if (Control<QLabel>(Form, "Label3")->x() > Inside.left() + 3) {
+            EXPECT_EQ(Control<QLabel>(Form, "stTimer")->geometry().right() + 1, 183) << Text;
         }
-        ExpectWholeText(Form.stTimer);
-        ExpectCentredVertically(Form.stTimer);
-        ExpectSunkenFrame(Form.stTimer);
-        ExpectWholeText(Form.Label3);
+        ExpectWholeText(Control<QLabel>(Form, "stTimer"));
+        ExpectCentredVertically(Control<QLabel>(Form, "stTimer"));
+        ExpectSunkenFrame(Control<QLabel>(Form, "stTimer"));
+        ExpectWholeText(Control<QLabel>(Form, "Label3"));
     }
 }
 
 TEST_F(SidePanel, TurnIsCentredInItsBox) {
     Start();
-    ExpectWholeText(Form.stCurrentPlayer);
-    ExpectCentredVertically(Form.stCurrentPlayer);
-    ExpectSunkenFrame(Form.stCurrentPlayer);
+    ExpectWholeText(Control<QLabel>(Form, "stCurrentPlayer"));
+    ExpectCentredVertically(Control<QLabel>(Form, "stCurrentPlayer"));
+    ExpectSunkenFrame(Control<QLabel>(Form, "stCurrentPlayer"));
     Play("D23 U34");
-    ASSERT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
-    ExpectWholeText(Form.stCurrentPlayer); // its descender leaves it off the middle
+    ASSERT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+    ExpectWholeText(
+        Control<QLabel>(Form, "stCurrentPlayer")); // its descender leaves it off the middle
 }
 
 // Every caption of the panel, the heading with it, shows its whole text: no descender lost at
 // the baseline, no letter at either end.
 TEST_F(SidePanel, CaptionsShowTheirWholeText) {
     Start();
-    for (QLabel* Label : {Form.Label1, Form.lbedBlackNameLabel, Form.lbedWhiteNameLabel,
-                          Form.Label2, Form.Label3, Form.stCurrentPlayer, Form.stTimer})
+    for (QLabel* Label :
+         {Control<QLabel>(Form, "Label1"), Control<QLabel>(Form, "lbedBlackNameLabel"),
+          Control<QLabel>(Form, "lbedWhiteNameLabel"), Control<QLabel>(Form, "Label2"),
+          Control<QLabel>(Form, "Label3"), Control<QLabel>(Form, "stCurrentPlayer"),
+          Control<QLabel>(Form, "stTimer")})
         ExpectWholeText(Label);
 }
 
@@ -770,7 +784,8 @@ TEST(MainWindow, OpensInsideTheWorkArea) {
 // The program speaks Russian, and so does the menu that Qt gives the name fields.
 TEST(QtTexts, NameFieldsContextMenuIsInRussian) {
     TfmCheckers Form;
-    const std::unique_ptr<QMenu> Menu(Form.lbedWhiteName->createStandardContextMenu());
+    const std::unique_ptr<QMenu> Menu(
+        Control<QLineEdit>(Form, "lbedWhiteName")->createStandardContextMenu());
     QStringList Texts;
     for (const QAction* A : Menu->actions())
         if (!A->isSeparator())
@@ -817,7 +832,7 @@ TEST(MainWindow, AboutShowsTheSameModalWindowEachTime) {
     for (int Showing = 0; Showing < 2; ++Showing) {
         QTimer::singleShot(0, [&] {
             Shown.push_back(QApplication::activeModalWidget());
-            About.bbOk->click();
+            Control<QPushButton>(About, "bbOk")->click();
         });
         Form.findChild<QAction*>("miAbout")->trigger();
     }
@@ -857,7 +872,7 @@ protected:
     void Key(Qt::Key K) { QTest::keyClick(QApplication::focusWidget(), K); }
     // The board takes the focus as from the names, by Tab.
     void TabToBoard() {
-        Form.lbedWhiteName->setFocus(Qt::OtherFocusReason);
+        Control<QLineEdit>(Form, "lbedWhiteName")->setFocus(Qt::OtherFocusReason);
         Key(Qt::Key_Tab);
     }
     // The cursor walked to a cell by the arrows.
@@ -897,25 +912,28 @@ protected:
 // Alt and the first letter of a menu's title opens that menu, also from a name field, and
 // types nothing there; Alt with a letter that no menu has types nothing either.
 TEST_F(WithoutMouse, AltLetterOpensItsMenuAndNeverTypesIntoAName) {
-    const std::pair<char16_t, QMenu*> Cases[] = {
-        {u'ф', Form.miFile}, {u'и', Form.miGame}, {u'п', Form.miHelp}, {u'ж', nullptr}};
+    const std::pair<char16_t, QMenu*> Cases[] = {{u'ф', Control<QMenu>(Form, "miFile")},
+                                                 {u'и', Control<QMenu>(Form, "miGame")},
+                                                 {u'п', Control<QMenu>(Form, "miHelp")},
+                                                 {u'ж', nullptr}};
     for (const auto& [Letter, Menu] : Cases) {
-        Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
-        AltLetter(Form.lbedBlackName, Letter);
+        Control<QLineEdit>(Form, "lbedBlackName")->setFocus(Qt::OtherFocusReason);
+        AltLetter(Control<QLineEdit>(Form, "lbedBlackName"), Letter);
         EXPECT_EQ(QApplication::activePopupWidget(), Menu) << char(Letter & 0xff);
-        EXPECT_EQ(Form.lbedBlackName->text(), QString("Dark Player"));
+        EXPECT_EQ(Control<QLineEdit>(Form, "lbedBlackName")->text(), QString("Dark Player"));
         TearDown();
     }
 }
 
 // In an open menu an item's letter chooses it: Alt+И, then Н, starts a game.
 TEST_F(WithoutMouse, ItemLetterChoosesTheItem) {
-    Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
-    AltLetter(Form.lbedBlackName, u'и');
-    ASSERT_EQ(QApplication::activePopupWidget(), Form.miGame);
-    QTest::sendKeyEvent(QTest::Click, Form.miGame, Qt::Key(0x041D), QStringLiteral("н"), {});
+    Control<QLineEdit>(Form, "lbedBlackName")->setFocus(Qt::OtherFocusReason);
+    AltLetter(Control<QLineEdit>(Form, "lbedBlackName"), u'и');
+    ASSERT_EQ(QApplication::activePopupWidget(), Control<QMenu>(Form, "miGame"));
+    QTest::sendKeyEvent(QTest::Click, Control<QMenu>(Form, "miGame"), Qt::Key(0x041D),
+                        QStringLiteral("н"), {});
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
 }
 
@@ -926,13 +944,13 @@ TEST_F(WithoutMouse, StandardShortcutsRunTheirCommands) {
         int exec() override { return ++Shown, 0; }
     } About;
     Form.fmAbout = &About;
-    Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(Form.lbedBlackName, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    Control<QLineEdit>(Form, "lbedBlackName")->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Control<QLineEdit>(Form, "lbedBlackName"), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
-    QTest::keyClick(Form.lbedBlackName, Qt::Key_F1);
+    QTest::keyClick(Control<QLineEdit>(Form, "lbedBlackName"), Qt::Key_F1);
     EXPECT_EQ(About.Shown, 1);
-    QTest::keyClick(Form.lbedBlackName, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(Control<QLineEdit>(Form, "lbedBlackName"), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(Form.isVisible());
 }
 
@@ -942,15 +960,15 @@ TEST_F(WithoutMouse, StandardShortcutsRunTheirCommands) {
 // from a click, so the mouse sees the window as it always was.
 TEST_F(WithoutMouse, BoardTakesTheFocusByTabOnlyInAGame) {
     TabToBoard();
-    EXPECT_EQ(QApplication::focusWidget(), Form.lbedBlackName);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(Form, "lbedBlackName"));
     Start();
-    Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
+    Control<QLineEdit>(Form, "lbedBlackName")->setFocus(Qt::OtherFocusReason);
     Play("C23");
-    EXPECT_EQ(QApplication::focusWidget(), Form.lbedBlackName);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(Form, "lbedBlackName"));
     TabToBoard();
     EXPECT_EQ(QApplication::focusWidget(), &View());
     Key(Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), Form.lbedWhiteName);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(Form, "lbedWhiteName"));
 }
 
 struct TFirstCursor {
@@ -1009,8 +1027,8 @@ TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
     TfmCheckers Mouse;
     std::vector<TBox> MouseBoxes;
     Mouse.MessageBox = [&](const QString& Text, const QString& Caption) {
-        MouseBoxes.push_back(
-            {Text, Caption, Mouse.pnChessBoard->isEnabled(), Mouse.Timer1->isActive()});
+        MouseBoxes.push_back({Text, Caption, Control<QFrame>(Mouse, "pnChessBoard")->isEnabled(),
+                              Mouse.Timer1->isActive()});
     };
     Mouse.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Mouse));
@@ -1036,7 +1054,8 @@ TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
         EXPECT_EQ(View().Surface(), Mouse.VisualBoard->Surface()); // marks included
         EXPECT_EQ(std::tie(Form.Selected, Form.SelCol, Form.SelRow, Form.InCapture),
                   std::tie(Mouse.Selected, Mouse.SelCol, Mouse.SelRow, Mouse.InCapture));
-        EXPECT_EQ(Form.stCurrentPlayer->text(), Mouse.stCurrentPlayer->text());
+        EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(),
+                  Control<QLabel>(Mouse, "stCurrentPlayer")->text());
         EXPECT_EQ(Boxes, MouseBoxes);
     }
     EXPECT_NE(PositionOf(Board()), PositionText(ParsePosition(*G.Setup ? G.Setup : StartPosition)));
@@ -1068,7 +1087,7 @@ TEST_F(WithoutMouse, FocusFrameIsTheScreensAloneAndOnlyWithTheFocus) {
         const auto Screen = [&] {
             return View().grab().toImage().convertToFormat(QImage::Format_RGB32);
         };
-        Form.lbedBlackName->setFocus(Qt::OtherFocusReason);
+        Control<QLineEdit>(Form, "lbedBlackName")->setFocus(Qt::OtherFocusReason);
         EXPECT_EQ(Screen(), Surface) << Area.width();
         TabToBoard();
         View().SetKeyCursor(4, 5);
@@ -1097,9 +1116,9 @@ TEST_F(WithoutMouse, EndOfGameHandsTheFocusToTheNames) {
     };
     KeyOn(4, 5);
     KeyOn(2, 3);
-    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
-    EXPECT_EQ(FocusAtTheBoxes, Form.lbedBlackName);
-    EXPECT_EQ(QApplication::focusWidget(), Form.lbedBlackName);
+    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_EQ(FocusAtTheBoxes, Control<QLineEdit>(Form, "lbedBlackName"));
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(Form, "lbedBlackName"));
 }
 
 // ---- Without a mouse: the board to accessibility clients ------------------------------------
@@ -1421,18 +1440,21 @@ TEST_F(Accessible, TurnAndClockAreLabelled) {
     Clock += 75s;
     Form.Timer1Timer();
     for (const auto& [Box, Label] :
-         {std::pair<QWidget*, QWidget*>{Form.stCurrentPlayer, Form.Label2},
-          {Form.stTimer, Form.Label3}}) {
+         {std::pair<QWidget*, QWidget*>{Control<QLabel>(Form, "stCurrentPlayer"),
+                                        Control<QLabel>(Form, "Label2")},
+          {Control<QLabel>(Form, "stTimer"), Control<QLabel>(Form, "Label3")}}) {
         QAccessibleInterface* I = QAccessible::queryAccessibleInterface(Box);
         const auto Labels = I->relations(QAccessible::Label);
         ASSERT_EQ(Labels.size(), 1) << Box->objectName().toStdString();
         EXPECT_EQ(Labels[0].first->object(), Label);
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.stCurrentPlayer)->text(QAccessible::Name),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control<QLabel>(Form, "stCurrentPlayer"))
+                  ->text(QAccessible::Name),
               QString("Белые"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form.stTimer)->text(QAccessible::Name),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control<QLabel>(Form, "stTimer"))
+                  ->text(QAccessible::Name),
               QString("0:01:15"));
-    EXPECT_FALSE(Form.stTimer->accessibleName().isEmpty());
+    EXPECT_FALSE(Control<QLabel>(Form, "stTimer")->accessibleName().isEmpty());
 }
 
 } // namespace
@@ -1517,17 +1539,18 @@ TEST_F(AgainstAnOpponent, TurnsAlternateBetweenTheMouseAndTheOpponent) {
     StartAgainst(ColorBlack);
     EXPECT_FALSE(Form.LocalGame);
     EXPECT_EQ(Form.LocalColor, ColorWhite);
-    EXPECT_EQ(Form.lbedBlackName->text(), QString("Соперник"));
+    EXPECT_EQ(Control<QLineEdit>(Form, "lbedBlackName")->text(), QString("Соперник"));
     Settle();
     EXPECT_TRUE(Log.Calls.empty()); // white moves first, here
     Play("D63 U54");
-    EXPECT_FALSE(Form.pnChessBoard->isEnabled()); // until the opponent has moved
+    EXPECT_FALSE(
+        Control<QFrame>(Form, "pnChessBoard")->isEnabled()); // until the opponent has moved
     Settle();
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 63-54", "asked"}));
     EXPECT_EQ(Board().GetDraught(4, 5)->Color(), ColorBlack);
     EXPECT_EQ(Board().GetDraught(3, 6), nullptr);
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
-    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_EQ(Form.LocalColor, ColorWhite);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // Black's pieces stay out of the mouse's reach.
@@ -1543,22 +1566,22 @@ TEST_F(AgainstAnOpponent, OpponentCapturesJumpByJump) {
     StartAgainst(ColorWhite, "w21 b32 b54 b87");
     Form.JumpPause = 1s; // room for the look at the first landing on a busy machine
     EXPECT_EQ(Form.LocalColor, ColorBlack);
-    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(4, 3) != nullptr; }));
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 b54 b87")));
     EXPECT_TRUE(Form.InCapture);
     EXPECT_EQ(Red(), "65");
-    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(6, 5) != nullptr; }));
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w65 b87")));
     EXPECT_FALSE(Form.InCapture);
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
-    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"asked"}));
 }
 
 // A move here that ends the game reaches the opponent before the end does, and the boxes are
-// the designed ones.
+// those of any game's end: «Игра закончена», then the winner's.
 TEST_F(AgainstAnOpponent, EndReachedHereIsToldAfterTheTurn) {
     StartAgainst(ColorBlack, "w45 w12 b34");
     Play("D45 U23");
@@ -1607,7 +1630,7 @@ TEST_F(AgainstAnOpponent, IllegalTurnOrFailureEndsTheGameWithItsBox) {
         EXPECT_EQ(PositionOf(Board()), Before);
         EXPECT_EQ(Boxes, (std::vector<TBox>{GameOverBox, {QString::fromUtf8(C.Box), "Шашки"}}));
         EXPECT_EQ(Log.Calls.back(), "over -1");
-        EXPECT_FALSE(Form.lbedWhiteName->isReadOnly());
+        EXPECT_FALSE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
     }
 }
 
@@ -1643,19 +1666,19 @@ TEST_F(AgainstAnOpponent, CancelStopsTheOpponentAtOnce) {
 }
 
 // The opponent's name gives the field back when the next game starts; a game of two players
-// after one against an opponent is the designed game again.
-TEST_F(AgainstAnOpponent, NextGameGivesTheNameBackAndPlaysAsDesigned) {
-    const QString Before = Form.lbedWhiteName->text();
+// after one against an opponent is the game of two at one window again.
+TEST_F(AgainstAnOpponent, NextGameGivesTheNameBackAndPlaysAsTwoAtOneWindow) {
+    const QString Before = Control<QLineEdit>(Form, "lbedWhiteName")->text();
     StartAgainst(ColorWhite);
-    EXPECT_EQ(Form.lbedWhiteName->text(), QString("Соперник"));
-    EXPECT_TRUE(Form.lbedWhiteName->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(Form, "lbedWhiteName")->text(), QString("Соперник"));
+    EXPECT_TRUE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
     Form.miStartLocalGameClick();
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"over -1"}));
-    EXPECT_EQ(Form.lbedWhiteName->text(), Before);
+    EXPECT_EQ(Control<QLineEdit>(Form, "lbedWhiteName")->text(), Before);
     EXPECT_TRUE(Form.LocalGame);
     Play("D23 U34 D36 U45");
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Белые"));
-    EXPECT_TRUE(Form.pnChessBoard->isEnabled());
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
 }
 
 // ---- The computer ---------------------------------------------------------------------------
@@ -1670,8 +1693,9 @@ protected:
     TComputerOpponent* Computer() { return Form.findChild<TComputerOpponent*>(); }
     // Until the computer has played and the mouse may move.
     bool WaitForOurTurn() {
-        return QTest::qWaitFor([this] { return Form.pnChessBoard->isEnabled() || !Boxes.empty(); },
-                               20000);
+        return QTest::qWaitFor(
+            [this] { return Control<QFrame>(Form, "pnChessBoard")->isEnabled() || !Boxes.empty(); },
+            20000);
     }
     // One of the home side's turns, played by the mouse: presses and releases on its cells.
     void PlayTurnByMouse(const TTurn& Turn) {
@@ -1690,11 +1714,11 @@ protected:
 TEST_F(AgainstTheComputer, ComputerWithWhiteMovesFirst) {
     Choose(TComputerGame{ColorBlack, TLevel::Novice});
     ASSERT_NE(Computer(), nullptr);
-    EXPECT_EQ(Form.lbedWhiteName->text(), QString("Компьютер (Новичок)"));
+    EXPECT_EQ(Control<QLineEdit>(Form, "lbedWhiteName")->text(), QString("Компьютер (Новичок)"));
     EXPECT_FALSE(Form.LocalGame);
     EXPECT_EQ(Form.LocalColor, ColorBlack);
     ASSERT_TRUE(WaitForOurTurn());
-    EXPECT_EQ(Form.stCurrentPlayer->text(), QString("Черные"));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
     EXPECT_EQ(Board().CountDraughts(ColorWhite), 12);
     int Moved = 0; // white men off their starting rows
     for (int Row = 4; Row <= 8; ++Row)
@@ -1707,7 +1731,7 @@ TEST_F(AgainstTheComputer, ComputerWithWhiteMovesFirst) {
 TEST_F(AgainstTheComputer, DialogThoughtBetterOfChangesNothing) {
     Choose(std::nullopt);
     EXPECT_EQ(Computer(), nullptr);
-    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_FALSE(Form.Timer1->isActive());
 }
 
@@ -1725,7 +1749,7 @@ TEST_F(AgainstTheComputer, CancelWhileItThinksPlaysNothing) {
 }
 
 // A whole game against the lowest level, the player taking its first turn each time, ends with
-// the designed boxes; every turn of the computer's on the way was one of the side's turns.
+// the boxes of any game's end; every turn of the computer's on the way was one of the side's turns.
 TEST_F(AgainstTheComputer, WholeGameAgainstTheNoviceEndsWithItsBoxes) {
     Choose(TComputerGame{ColorWhite, TLevel::Novice});
     for (int Ply = 0; Ply < 400 && Boxes.empty(); ++Ply) {

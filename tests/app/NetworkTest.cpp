@@ -44,30 +44,30 @@ struct TWindow {
             return Answer;
         };
         Form.JumpPause = 1ms;
-        Form.lbedWhiteName->setText(QString::fromUtf8(WhiteName));
-        Form.lbedBlackName->setText(QString::fromUtf8(BlackName));
+        Control<QLineEdit>(Form, "lbedWhiteName")->setText(QString::fromUtf8(WhiteName));
+        Control<QLineEdit>(Form, "lbedBlackName")->setText(QString::fromUtf8(BlackName));
         Form.show();
     }
 
     TfmNetworkGame* Dialog() {
         if (!Form.findChild<TfmNetworkGame*>())
-            Form.miNetworkGame->trigger();
+            Control<QAction>(Form, "miNetworkGame")->trigger();
         return Form.findChild<TfmNetworkGame*>();
     }
     // Waits on any free loopback port and says which.
     quint16 Wait() {
         TfmNetworkGame* D = Dialog();
         D->ListenAddress = QHostAddress::LocalHost;
-        D->sePort->setValue(0);
-        D->btWait->click();
+        Control<QSpinBox>(D, "sePort")->setValue(0);
+        Control<QPushButton>(D, "btWait")->click();
         return D->ListeningPort();
     }
     void Connect(quint16 Port, std::int32_t Color) {
         TfmNetworkGame* D = Dialog();
-        D->edHost->setText(QStringLiteral("127.0.0.1"));
-        D->seConnectPort->setValue(Port);
-        D->cbColor->setCurrentIndex(Color == ColorWhite ? 0 : 1);
-        D->btConnect->click();
+        Control<QLineEdit>(D, "edHost")->setText(QStringLiteral("127.0.0.1"));
+        Control<QSpinBox>(D, "seConnectPort")->setValue(Port);
+        Control<QComboBox>(D, "cbColor")->setCurrentIndex(Color == ColorWhite ? 0 : 1);
+        Control<QPushButton>(D, "btConnect")->click();
     }
     bool Running() const { return Form.Timer1->isActive(); }
     std::string Position() { return PositionOf(*Form.VisualBoard->Board); }
@@ -159,9 +159,9 @@ TEST(NetworkGame, TwoWindowsPlayARecordedGameToItsEnd) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
     EXPECT_EQ(White.Questions,
               std::vector<QString>{"Boris предлагает партию; вы играете белыми. Принять?"});
-    EXPECT_EQ(White.Form.lbedBlackName->text(), QString("Boris"));
-    EXPECT_EQ(Black.Form.lbedWhiteName->text(), QString("Anna"));
-    EXPECT_TRUE(White.Form.lbedBlackName->isReadOnly());
+    EXPECT_EQ(Control<QLineEdit>(White.Form, "lbedBlackName")->text(), QString("Boris"));
+    EXPECT_EQ(Control<QLineEdit>(Black.Form, "lbedWhiteName")->text(), QString("Anna"));
+    EXPECT_TRUE(Control<QLineEdit>(White.Form, "lbedBlackName")->isReadOnly());
     EXPECT_EQ(White.Form.findChild<TfmNetworkGame*>(), nullptr);
 
     const std::vector<TTurn> Game = WholeGame("A06", false);
@@ -174,7 +174,8 @@ TEST(NetworkGame, TwoWindowsPlayARecordedGameToItsEnd) {
         const TTurn& Turn = Game[Ply];
         TWindow& Mover = Color == ColorWhite ? White : Black;
         TWindow& Other = Color == ColorWhite ? Black : White;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Mover.Form.pnChessBoard->isEnabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return Control<QFrame>(Mover.Form, "pnChessBoard")->isEnabled(); }, 5000));
         Mover.Play(Turn);
         PlayTurn(Board, Turn);
         Color = 1 - Color;
@@ -277,12 +278,13 @@ const TBox Over{GameOverText, GameOverText};
 
 TEST_F(ScriptedPeer, PlaysMovesBothWaysAndIgnoresChat) {
     Accept();
-    EXPECT_EQ(Here.Form.lbedBlackName->text(), QString("Bot"));
+    EXPECT_EQ(Control<QLineEdit>(Here.Form, "lbedBlackName")->text(), QString("Bot"));
     Here.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
     EXPECT_EQ(Next(), "M0000221800");
     Send(Wire({"Chello", "B001W", "M0000091400"})); // b6-c5
     EXPECT_EQ(Next(), "K1");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.pnChessBoard->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
     EXPECT_EQ(Here.Form.VisualBoard->Board->GetDraught(6, 5)->Color(), ColorBlack);
     Here.Play({{5, 4}, {{7, 6}}, true}); // d4:b6 over c5
     EXPECT_EQ(Next(), "M0000180901"
@@ -318,7 +320,7 @@ TEST_P(PeerFault, EndsTheGameWithItsBoxAndLeavesTheBoardAsItWas) {
     QTest::qWait(20);
     EXPECT_EQ(Here.Position(), Before);
     EXPECT_EQ(Here.Boxes, (std::vector<TBox>{Over, {QString::fromUtf8(F.Box), "Шашки"}}));
-    EXPECT_FALSE(Here.Form.lbedBlackName->isReadOnly());
+    EXPECT_FALSE(Control<QLineEdit>(Here.Form, "lbedBlackName")->isReadOnly());
     if (!F.Bytes.empty()) {
         EXPECT_TRUE(PeerClosed());
     }
@@ -390,7 +392,7 @@ protected:
 // a double capture of the peer's: every MOVE of the window is the one the protocol's text gives
 // for its turn, and the peer's GAMEEND and close, sent at once after its last MOVE, come while
 // the window still shows that capture jump by jump; they end nothing, and the game ends with
-// the designed boxes alone.
+// the boxes of any game's end alone.
 TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForTheEnd) {
     Accept();
     const std::vector<TTurn> Game = WholeGame("A20", true);
@@ -413,7 +415,8 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
             if (Last)
                 Peer->disconnectFromHost();
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.pnChessBoard->isEnabled(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
             Here.Play(Turn);
             ASSERT_EQ(Next(), Move);
         }
@@ -431,7 +434,7 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
 
 TEST_F(ScriptedPeer, NoAnswerToTheGameRequestGivesABoxAndNoGame) {
     // The request went out before a shorter limit could be set: cancel it and ask once more.
-    Here.Dialog()->btCancel->click();
+    Control<QPushButton>(Here.Dialog(), "btCancel")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Here.Form.findChild<TfmNetworkGame*>(); }, 5000));
     Here.Dialog()->AnswerTimeout = 100ms;
     Here.Connect(Server.serverPort(), ColorWhite);
@@ -487,7 +490,7 @@ TEST(NetworkGame, WaitingListensForOnePeerAndCancelClosesThePort) {
 
     const quint16 Again = Here.Wait();
     ASSERT_NE(Again, 0);
-    Here.Dialog()->btCancel->click();
+    Control<QPushButton>(Here.Dialog(), "btCancel")->click();
     QTest::qWait(20);
     QTcpSocket Late;
     Late.connectToHost(QHostAddress::LocalHost, Again);

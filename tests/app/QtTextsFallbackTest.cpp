@@ -32,7 +32,8 @@ TEST(QtTextsMissing, NameFieldsContextMenuIsInEnglish) {
     ASSERT_TRUE(Translations.entryList({QStringLiteral("qtbase_*")}).isEmpty())
         << "Qt's texts are found in " << Translations.path().toStdString();
     TfmCheckers Form;
-    const std::unique_ptr<QMenu> Menu(Form.lbedWhiteName->createStandardContextMenu());
+    const std::unique_ptr<QMenu> Menu(
+        Form.findChild<QLineEdit*>(QStringLiteral("lbedWhiteName"))->createStandardContextMenu());
     EXPECT_EQ(TextsOf(Menu->actions()),
               QStringList({"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"}));
 }
@@ -42,7 +43,7 @@ TEST(QtTextsMissing, OwnTextsStayRussian) {
     EXPECT_EQ(Form.windowTitle(), QString("Шашки"));
     EXPECT_EQ(TextsOf(Form.menuBar()->actions()), QStringList({"Файл", "Игра", "Помощь"}));
     EXPECT_EQ(
-        TextsOf(Form.miGame->actions()),
+        TextsOf(Form.findChild<QMenu*>(QStringLiteral("miGame"))->actions()),
         QStringList({"Начать игру", "Прервать игру", "Игра с компьютером...", "Сетевая игра..."}));
     TfmAbout About(&Form);
     EXPECT_EQ(About.windowTitle(), QString("О программе..."));

@@ -142,7 +142,7 @@ TEST(SearchStop, StoppedBeforeItBeginsStillAnswers) {
     std::stop_source Source;
     Source.request_stop();
     for (TLevel Level : {TLevel::Novice, TLevel::Amateur, TLevel::Master}) {
-        const TSearchOutcome Outcome = ChooseTurn(P, Level, 7, Source.get_token());
+        const TSearchOutcome Outcome = ChooseTurn(P, LimitsOf(Level), 7, Source.get_token());
         ASSERT_TRUE(Outcome.Turn.has_value());
         EXPECT_TRUE(IsListed(P, *Outcome.Turn));
     }
@@ -163,7 +163,7 @@ TEST(SearchStop, TheClockEndsTheSearchWithALegalTurn) {
 
 TEST(Search, NoTurnWhereTheSideCannotMove) {
     const TSearchOutcome Outcome =
-        ChooseTurn(EngineAt(ParsePosition("w18 b56"), ColorWhite), TLevel::Master, 1, {});
+        ChooseTurn(EngineAt(ParsePosition("w18 b56"), ColorWhite), LimitsOf(TLevel::Master), 1, {});
     EXPECT_FALSE(Outcome.Turn.has_value());
 }
 
@@ -202,13 +202,13 @@ TEST(SearchRepeatability, SamePositionLevelAndDiceGiveTheSameTurn) {
     int Different = 0;
     for (const TEnginePosition& P : MiddleGames())
         for (TLevel Level : {TLevel::Novice, TLevel::Amateur}) {
-            const TSearchOutcome First = ChooseTurn(P, Level, 11, {});
-            const TSearchOutcome Again = ChooseTurn(P, Level, 11, {});
+            const TSearchOutcome First = ChooseTurn(P, LimitsOf(Level), 11, {});
+            const TSearchOutcome Again = ChooseTurn(P, LimitsOf(Level), 11, {});
             EXPECT_EQ(First.Turn, Again.Turn);
             EXPECT_EQ(First.Nodes, Again.Nodes);
             if (Level == TLevel::Novice)
                 for (std::uint64_t Dice = 12; Dice < 20; ++Dice)
-                    Different += ChooseTurn(P, Level, Dice, {}).Turn != First.Turn;
+                    Different += ChooseTurn(P, LimitsOf(Level), Dice, {}).Turn != First.Turn;
         }
     EXPECT_GT(Different, 0);
 }

@@ -213,15 +213,15 @@ TWindowState TRandomPlay::Take() const {
     S.CurrentColor = Form.CurrentColor;
     S.LocalColor = Form.LocalColor;
     S.LocalGame = Form.LocalGame;
-    S.Enabled = Form.pnChessBoard->isEnabled();
+    S.Enabled = Control<QFrame>(Form, "pnChessBoard")->isEnabled();
     S.TimerActive = Form.Timer1->isActive();
-    S.WhiteReadOnly = Form.lbedWhiteName->isReadOnly();
-    S.BlackReadOnly = Form.lbedBlackName->isReadOnly();
-    S.Turn = Form.stCurrentPlayer->text();
-    S.Clock = Form.stTimer->text();
+    S.WhiteReadOnly = Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly();
+    S.BlackReadOnly = Control<QLineEdit>(Form, "lbedBlackName")->isReadOnly();
+    S.Turn = Control<QLabel>(Form, "stCurrentPlayer")->text();
+    S.Clock = Control<QLabel>(Form, "stTimer")->text();
     S.View = View().geometry();
-    S.PanelWidth = Form.pnChessBoard->width();
-    S.PanelHeight = Form.pnChessBoard->height();
+    S.PanelWidth = Control<QFrame>(Form, "pnChessBoard")->width();
+    S.PanelHeight = Control<QFrame>(Form, "pnChessBoard")->height();
     S.Cursor = View().cursor().shape();
     // A mark's ring crosses the middle line of its cell, and nothing else on the board is lime
     // or red, so one line per cell tells which cells are marked.
@@ -693,7 +693,8 @@ void TRandomPlay::Apply(const TEvent& E) {
     case TAction::Resize: {
         const QSize Client = Form.centralWidget()->size();
         const QSize Outer = Form.size();
-        Form.resize(Outer.width() - Client.width() + E.X + Form.pnRight->width(),
+        Form.resize(Outer.width() - Client.width() + E.X +
+                        Control<QFrame>(Form, "pnRight")->width(),
                     Outer.height() - Client.height() + E.Y);
         QCoreApplication::processEvents();
         break;
@@ -854,7 +855,7 @@ TEvent TRandomPlay::ResizeEvent() {
 }
 
 TEvent TRandomPlay::RandomEvent(bool MenuToo) {
-    const bool Enabled = Form.pnChessBoard->isEnabled();
+    const bool Enabled = Control<QFrame>(Form, "pnChessBoard")->isEnabled();
     if (MenuToo && Chance(FRunning ? 0.0015 : 0.02))
         return {TAction::Start};
     if (MenuToo && Chance(FRunning ? 0.001 : 0.0002))

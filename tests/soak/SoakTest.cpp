@@ -118,7 +118,7 @@ TEST(Soak, GameOverTooManyTurnsIsCut) {
     EXPECT_GE(Play.Tally().Turns, 4);
     EXPECT_EQ(Play.Tally().Cancels, 1);
     EXPECT_FALSE(Play.Running());
-    EXPECT_FALSE(Form.pnChessBoard->isEnabled());
+    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
     EXPECT_EQ(Play.ReleaseAll(), "");
 }
 
@@ -318,10 +318,10 @@ INSTANTIATE_TEST_SUITE_P(
                "a cancel leaves the pieces where they are"},
         // The window.
         TBreak{"BoardEnabledAfterACancel", "", "", "X",
-               [](TfmCheckers& F) { F.pnChessBoard->setEnabled(true); },
+               [](TfmCheckers& F) { Control<QFrame>(F, "pnChessBoard")->setEnabled(true); },
                "the board is enabled while no game runs"},
         TBreak{"BoardDisabledDuringAGame", "", "", "T",
-               [](TfmCheckers& F) { F.pnChessBoard->setEnabled(false); },
+               [](TfmCheckers& F) { Control<QFrame>(F, "pnChessBoard")->setEnabled(false); },
                "the board is disabled during a game"},
         TBreak{"DisabledBoardThatReacts", "", "X", "D23",
                [](TfmCheckers& F) {
@@ -330,18 +330,18 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "the disabled board reacted to the mouse"},
         TBreak{"TurnTextNamesTheWrongColour", "", "", "T",
-               [](TfmCheckers& F) { F.stCurrentPlayer->setText("Черные"); },
+               [](TfmCheckers& F) { Control<QLabel>(F, "stCurrentPlayer")->setText("Черные"); },
                "the turn text \"Черные\" does not name the colour to move 0"},
         TBreak{"TimerStoppedDuringAGame", "", "", "T", [](TfmCheckers& F) { F.Timer1->stop(); },
                "the timer runs exactly while a game runs"},
         TBreak{"NamesEditableDuringAGame", "", "", "T",
-               [](TfmCheckers& F) { F.lbedBlackName->setReadOnly(false); },
+               [](TfmCheckers& F) { Control<QLineEdit>(F, "lbedBlackName")->setReadOnly(false); },
                "the names are read-only exactly while a game runs"},
         TBreak{"ClockShowsTheWrongTime", "", "T", "T",
-               [](TfmCheckers& F) { F.stTimer->setText("0:01:01"); },
+               [](TfmCheckers& F) { Control<QLabel>(F, "stTimer")->setText("0:01:01"); },
                "a tick shows the time since the start, not \"0:01:01\""},
         TBreak{"ClockThatMovesAfterACancel", "", "X", "D23",
-               [](TfmCheckers& F) { F.stTimer->setText("0:00:07"); },
+               [](TfmCheckers& F) { Control<QLabel>(F, "stTimer")->setText("0:00:07"); },
                "the clock changed to \"0:00:07\" without a tick of its game"},
         TBreak{"BoardThatDoesNotFitItsPanel", "", "", "T",
                [](TfmCheckers& F) { F.VisualBoard->setGeometry(8, 8, 100, 100); },

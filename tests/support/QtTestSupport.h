@@ -23,6 +23,7 @@
 
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ using TOptionReader = int (*)(int Argc, char** Argv);
 // is asked for, --scale-factor=N, the application set up as the program sets itself up, the
 // stand-in fonts if asked; then the tests. QtTestMain's main is this with no options of its own.
 int RunWindowTests(int& Argc, char** Argv, TOptionReader ReadOptions = nullptr);
+
+// A window's control by its layout name; a test that asks for one the window lacks fails there.
+template <class T> T* Control(const QObject& Window, const char* Name) {
+    T* Found = Window.findChild<T*>(QString::fromLatin1(Name));
+    if (!Found)
+        throw std::logic_error(std::string("the window has no control ") + Name);
+    return Found;
+}
+template <class T> T* Control(const QObject* Window, const char* Name) {
+    return Control<T>(*Window, Name);
+}
 
 inline QPoint CellCentre(const TVisualChessBoard& View, int Col, int Row) {
     const TRect R = View.GetCellRect(Col, Row);
