@@ -45,7 +45,7 @@ function(check_desktop_entry Entry)
         message(SEND_ERROR "desktop-file-validate ${Entry}:\n${Output}")
     endif()
     file(READ "${Entry}" Text)
-    foreach(Line [=[[Desktop Entry]]=] Type=Application Name=Шашки [=[Name[ru]=Шашки]=]
+    foreach(Line [=[[Desktop Entry]]=] Type=Application Name=Draughts [=[Name[ru]=Шашки]=]
                  Exec=/usr/games/zarvel Icon=zarvel StartupWMClass=zarvel
                  [=[Categories=Game;BoardGame;]=])
         string(FIND "\n${Text}" "\n${Line}\n" At)
