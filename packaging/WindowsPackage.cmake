@@ -74,15 +74,18 @@ file(WRITE ${WindowsTexts}/Qt-NOTICE.txt "${Bom}${Text}")
 install(FILES ${WindowsTexts}/Qt-NOTICE.txt DESTINATION .)
 
 # The licence page: the game's own terms, as the copyright file gives them, then the Qt notice.
+# The paragraph for all files names the holder and the licence, whose own paragraph gives its text.
 file(READ ${PROJECT_SOURCE_DIR}/debian/copyright Copyright)
-if(NOT Copyright MATCHES "\nFiles: \\*\n(([^\n]+\n)+)")
+if(NOT Copyright MATCHES "\nFiles: \\*\nCopyright: ([^\n]+)\nLicense: ([^\n]+)\n")
     message(FATAL_ERROR "debian/copyright has no paragraph for all files")
 endif()
-set(Terms "${CMAKE_MATCH_1}")
-string(REGEX REPLACE "(^|\n)Files: [^\n]*" "" Terms "${Terms}")
-string(REGEX REPLACE "(^|\n)License: [^\n]*\n" "\\1" Terms "${Terms}")
-string(REGEX REPLACE "\n \\.?" "\n" Terms "${Terms}")
-string(REGEX REPLACE "^Copyright: ([^\n]*)\n" "© \\1\n\n" Terms "${Terms}")
+set(Holder "${CMAKE_MATCH_1}")
+set(Licence "${CMAKE_MATCH_2}")
+if(NOT Copyright MATCHES "\n\nLicense: ${Licence}\n(( [^\n]*\n)+)")
+    message(FATAL_ERROR "debian/copyright has no text for the licence ${Licence}")
+endif()
+string(REGEX REPLACE "(^|\n) \\.?" "\\1" Terms "${CMAKE_MATCH_1}")
+set(Terms "© ${Holder}\n\n${Terms}")
 string(CONFIGURE "${Terms}" Terms @ONLY)
 string(JOIN "\n" GameTerms
        "Условия использования программы «Шашки» (Zarvel) ${PROJECT_VERSION}"
