@@ -21,6 +21,7 @@ function(check_installed_files Root Page)
         usr/share/icons/hicolor/32x32/apps/zarvel.png
         usr/share/icons/hicolor/48x48/apps/zarvel.png
         usr/share/icons/hicolor/64x64/apps/zarvel.png
+        usr/share/icons/hicolor/scalable/apps/zarvel.svg
         usr/share/metainfo/${ID}.metainfo.xml
         ${Page} ${ARGN})
     list(SORT Expected)
