@@ -37,7 +37,10 @@ std::string TagLine(std::string_view Name, const std::string& Value) {
     std::string Clean;
     for (char C : Value)
         Clean += static_cast<unsigned char>(C) < 0x20 || C == 0x7F ? ' ' : C;
-    std::string Line = "[" + std::string(Name) + " \"";
+    // Appended piece by piece: GCC 12's -Wrestrict misreads "[" + std::string at -O2.
+    std::string Line = "[";
+    Line += Name;
+    Line += " \"";
     for (char C : Cut(Clean, MaxTagValueLength)) {
         if (C == '"' || C == '\\')
             Line += '\\';
