@@ -17,6 +17,14 @@ TBoardAccessible* BoardOf(TVisualChessBoard* View) {
                 : nullptr;
 }
 
+// Orca reads the whole row of a table when the focus comes to another row, the cursor's cell in
+// its place among the eight: the cursor's row mates hide from readers while the cursor is
+// there, so that a step to another row says the cursor's cell alone.
+bool IsRowMateOfCursor(const TVisualChessBoard* View, int Col, int Row) {
+    const std::optional<TBoardPos> Cursor = View->KeyCursor();
+    return View->hasFocus() && Cursor && Cursor->Row == Row && Cursor->Col != Col;
+}
+
 // One cell of the board's table. It has no object of its own: it reads its view, and Qt's
 // registry keeps it until the table lets it go.
 class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
@@ -58,7 +66,7 @@ public:
         if (!FView)
             return S;
         S.disabled = !FView->isEnabled();
-        S.invisible = !FView->isVisible();
+        S.invisible = !FView->isVisible() || IsRowMateOfCursor();
         S.focusable = FView->isEnabled();
         S.focused = FView->hasFocus() && IsCursor();
         S.selectable = true;
@@ -88,6 +96,7 @@ private:
         const std::optional<TBoardPos> Cursor = FView->KeyCursor();
         return Cursor && IsCell(Cursor->Col, Cursor->Row);
     }
+    bool IsRowMateOfCursor() const { return ::IsRowMateOfCursor(FView, Col, Row); }
 
     QPointer<TVisualChessBoard> FView;
     const int Col;
@@ -261,6 +270,16 @@ void TBoardAccessible::TellChanges(bool FocusToCursor) {
             if (QString Name = CellName(Col, Row); Name != ToldNames[Index]) {
                 ToldNames[Index] = std::move(Name);
                 QAccessibleEvent Event(child(Index), QAccessible::NameChanged);
+                Send(Event);
+            }
+            // Readers keep a cell's state as they were last told: the row mates' hiding is told
+            // before the focus comes to the cursor.
+            if (const bool Hidden = IsRowMateOfCursor(View(), Col, Row);
+                Hidden != ToldHidden[Index]) {
+                ToldHidden[Index] = Hidden;
+                // Qt's bridge tells readers of showing and hiding, not of a changed invisible.
+                QAccessibleEvent Event(child(Index),
+                                       Hidden ? QAccessible::ObjectHide : QAccessible::ObjectShow);
                 Send(Event);
             }
             const bool IsSelected = View()->SelectedCell() == TBoardPos{Col, Row};

@@ -77,6 +77,7 @@ private:
     // What the clients were last told of each cell.
     std::array<QString, 64> ToldNames;
     std::array<bool, 64> ToldSelected{};
+    std::array<bool, 64> ToldHidden{};
     bool FocusToTell = false; // the focus has come to the cursor's cell
     bool TellPending = false;
     // Holds the connections to the view and the pending telling, which go with the interface:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Draughts.h"
+#include "Sentences.h"
 
 #include <QObject>
 #include <QString>
@@ -13,30 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class TVisualChessBoard;
-
-// The game's sentences, in the notation of the draughts books.
-QString CellList(const std::vector<TBoardPos>& Cells); // "b4, d4"
-// "c3–d4", or "e3:c5, d4 побита" for a jump; ", дамка" when the piece was crowned.
-QString StepText(TBoardPos From, TBoardPos To, std::optional<TBoardPos> Taken, bool Crowned);
-// "ходят черные", and the pieces that must take when a capture is due.
-QString TurnText(const TChessBoard& Board, int Color);
-// "c3 выбрана, ходы: b4, d4", or its capture landings.
-QString SelectionText(const TChessBoard& Board, int Col, int Row);
-// Why a key on (Col, Row) did nothing for Color, with the piece at Selected selected, if any.
-QString RefusalText(const TChessBoard& Board, int Color, std::optional<TBoardPos> Selected,
-                    bool InCapture, int Col, int Row);
-// White men, white kings, black men, black kings, each a list of cells.
-QString PositionText(const TChessBoard& Board);
-// Every whole turn Color may make, compulsory capture applied: "c3–d4, c3–b4" or "e3:c5:a7".
-QString TurnsText(TChessBoard& Board, int Color);
-// The piece after From (or before it) in the books' order, by rows from 1 and each row from a,
-// among those Color may move (those that must take, while a capture is due), round past the
-// last to the first; none when no piece can move.
-std::optional<TBoardPos> NextMovablePiece(TChessBoard& Board, int Color, TBoardPos From,
-                                          bool Forward);
 
 class TBoardAnnouncer : public QObject {
 public:
@@ -69,11 +48,7 @@ private:
     bool Listening() const;
     void Flush();
 
-    // The last announcements shown, kept for a reader that is behind.
-    class TNotifications;
-
     TVisualChessBoard* const FView;
-    const std::unique_ptr<TNotifications> Notifications;
     QStringList FParts;
     QString FTurn;
     QString FLastTurn;

@@ -1,10 +1,13 @@
 #include "ComputerGame.h"
 
+#include "Accessible.h"
 #include "ui_ComputerGame.h"
 
 TfmComputerGame::TfmComputerGame(QWidget* Parent)
     : QDialog(Parent), ui(std::make_unique<Ui::TfmComputerGame>()) {
     ui->setupUi(this);
+    MakeRadioGroupAccessible({ui->rbWhite, ui->rbBlack});
+    MakeRadioGroupAccessible({ui->rbNovice, ui->rbAmateur, ui->rbMaster});
 }
 
 TfmComputerGame::~TfmComputerGame() = default;

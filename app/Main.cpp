@@ -2,15 +2,18 @@
 
 #include "Accessible.h"
 #include "BoardAnnouncer.h"
+#include "BookNotation.h"
 #include "ComputerOpponent.h"
 #include "Draughts.h"
 #include "NetworkGame.h"
 #include "Notation.h"
 #include "Opponent.h"
+#include "Sentences.h"
 #include "Turns.h"
 #include "VChessBoard.h"
 #include "ui_Main.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
@@ -20,6 +23,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -32,7 +37,18 @@
 
 namespace {
 
-const QString GameOverText = QStringLiteral("Игра закончена");
+// A whole turn as the books write it: "c3–d4", "e3:c5:a7".
+QString TurnNotation(const TTurn& Turn) {
+    return QString::fromStdString(TurnText(Turn));
+}
+
+// The steps of a turn as the announcer says them, for the key that repeats the last turn.
+QString StepsText(const std::vector<TGameStep>& Steps) {
+    QStringList Parts;
+    for (const TGameStep& Step : Steps)
+        Parts << StepText(Step.From, Step.To, Step.Taken, Step.Crowned);
+    return Parts.join(QStringLiteral(". "));
+}
 
 // The largest board drawn; a larger panel shows its own colour around it.
 constexpr int MaxBoardSide = 1200;
@@ -99,7 +115,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
     connect(Timer1, &QTimer::timeout, this, &TfmCheckers::Timer1Timer);
     OpponentStepTimer = new QTimer(this);
     OpponentStepTimer->setSingleShot(true);
-    connect(OpponentStepTimer, &QTimer::timeout, this, &TfmCheckers::PlayOpponentStep);
+    connect(OpponentStepTimer, &QTimer::timeout, this, &TfmCheckers::ShowOpponentStep);
 
     connect(ui->miExit, &QAction::triggered, this, &TfmCheckers::miExitClick);
     connect(ui->miStartLocalGame, &QAction::triggered, this, &TfmCheckers::miStartLocalGameClick);
@@ -107,28 +123,47 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
     connect(ui->miAbout, &QAction::triggered, this, &TfmCheckers::miAboutClick);
     connect(ui->miComputerGame, &QAction::triggered, this, &TfmCheckers::miComputerGameClick);
     connect(ui->miNetworkGame, &QAction::triggered, this, &TfmCheckers::miNetworkGameClick);
+    connect(ui->miTakeBack, &QAction::triggered, this, &TfmCheckers::miTakeBackClick);
+    connect(ui->miRedo, &QAction::triggered, this, &TfmCheckers::miRedoClick);
     ui->miStartLocalGame->setShortcuts(QKeySequence::New);
     // Windows names no key for quitting: there it is Ctrl+Q, as on the other desktops.
     const QList<QKeySequence> Quit = QKeySequence::keyBindings(QKeySequence::Quit);
     ui->miExit->setShortcuts(Quit.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)} : Quit);
     ui->miAbout->setShortcuts(QKeySequence::HelpContents);
+    ui->miTakeBack->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+#if defined(Q_OS_WIN)
+    ui->miRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+#else
+    ui->miRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+#endif
     // Alt with a letter that no menu takes is still no text for the names.
     ui->lbedBlackName->installEventFilter(this);
     ui->lbedWhiteName->installEventFilter(this);
 
     MakeClockAccessible(ui->stTimer);
 
-    MessageBox = [this](const QString& Text, const QString& Caption) {
-        QMessageBox::information(this, Caption, Text);
+    // A box asked for while a dialog of the window is open goes over the dialog, which has the
+    // focus back when the box closes.
+    const auto BoxParent = [this]() -> QWidget* {
+        QWidget* Modal = QApplication::activeModalWidget();
+        for (QWidget* Owner = Modal; Owner; Owner = Owner->parentWidget())
+            if (Owner == this)
+                return Modal;
+        return this;
     };
-    Question = [this](const QString& Text, const QString& Caption) {
+    MessageBox = [BoxParent](const QString& Text, const QString& Caption) {
+        QMessageBox::information(BoxParent(), Caption, Text);
+    };
+    Question = [BoxParent](const QString& Text, const QString& Caption) {
         QMessageBox Box(QMessageBox::Question, Caption, Text, QMessageBox::Yes | QMessageBox::No,
-                        this);
+                        BoxParent());
         Box.setTextFormat(Qt::PlainText);
         Box.setDefaultButton(QMessageBox::Yes);
         return Box.exec() == QMessageBox::Yes;
     };
     Now = [] { return TClock::now(); };
+    ThrowDice = [] { return std::uint64_t{std::random_device{}()}; };
     AskComputerGame = [this]() -> std::optional<TComputerGame> {
         TfmComputerGame Dialog(this);
         Dialog.SetChoice(LastComputerGame);
@@ -148,6 +183,7 @@ TfmCheckers::TfmCheckers(QWidget* Parent)
     CentreCapitals(ui->stTimer);
     FitSidePanel();
     FormCreate();
+    UpdateTakeBackItems();
     // The panel's size follows the window's; fitting the board waits until the view exists.
     ui->pnChessBoard->installEventFilter(this);
 }
@@ -193,8 +229,10 @@ void TfmCheckers::FormResize() {
     const int Cell = std::clamp((Side - 16) / 8, 0, MaxBoardSide / 8);
     VisualBoard->setGeometry(8, 8, 8 * Cell, 8 * Cell);
     VisualBoard->Refresh();
-    if (Selected)
-        SelectDraught(SelCol, SelRow);
+    if (const std::optional<TBoardPos> Selection = Game.Selection())
+        SelectDraught(Selection->Col, Selection->Row);
+    else if (Shown && Shown->Next > 0)
+        MarkShownStep();
 }
 
 void TfmCheckers::Timer1Timer() {
@@ -244,12 +282,12 @@ void TfmCheckers::miAboutClick() {
 }
 
 void TfmCheckers::miComputerGameClick() {
-    const std::optional<TComputerGame> Game = AskComputerGame();
-    if (!Game)
+    const std::optional<TComputerGame> Choice = AskComputerGame();
+    if (!Choice)
         return;
-    LastComputerGame = *Game;
-    StartGame(new TComputerOpponent(1 - Game->PlayerColor, Game->Level, std::random_device{}()),
-              TComputerOpponent::NameOf(Game->Level));
+    LastComputerGame = *Choice;
+    StartGame(new TComputerOpponent(1 - Choice->PlayerColor, Choice->Level, ThrowDice()),
+              TComputerOpponent::NameOf(Choice->Level));
 }
 
 void TfmCheckers::miNetworkGameClick() {
@@ -277,24 +315,26 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
                 Qt::QueuedConnection);
         connect(Opponent, &TOpponent::Failed, this, &TfmCheckers::OpponentFailed,
                 Qt::QueuedConnection);
+        connect(Opponent, &TOpponent::TakeBackAsked, this, &TfmCheckers::OpponentTakeBackAsked,
+                Qt::QueuedConnection);
+        connect(Opponent, &TOpponent::TakeBackAnswered, this,
+                &TfmCheckers::OpponentTakeBackAnswered, Qt::QueuedConnection);
         ReplacedNameField = NameField(Opponent->Color());
         ReplacedName = ReplacedNameField->text();
         ReplacedNameField->setText(OpponentName);
     }
-    TurnHere = {};
-    BoardFocusLent = false;
+    AskedTakeBack.reset();
     LocalGame = !Opponent;
     ui->lbedWhiteName->setReadOnly(true);
     ui->lbedBlackName->setReadOnly(true);
     StartTime = Now();
     LocalColor = Opponent ? 1 - Opponent->Color() : ColorWhite;
-    CurrentColor = ColorBlack; // NextTurn below hands the first move to white
-    Selected = false;
-    InCapture = false;
-    VisualBoard->Board->NewGame();
+    Game.NewGame(); // white to move, nothing selected, nothing played
+    FollowGame();
     VisualBoard->Refresh();
     Announcer->Reset();
     ui->pnChessBoard->setEnabled(true);
+    SetBoardTakesInput(true);
     Timer1->start();
     NextTurn();
     VisualBoard->ClearKeyCursor();
@@ -304,58 +344,90 @@ void TfmCheckers::StartGame(TOpponent* NewOpponent, const QString& OpponentName)
         QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
 }
 
+void TfmCheckers::SetUpGame(const TChessBoard& Position, std::int32_t ToMove) {
+    CutShow();
+    if (std::exchange(OpponentThinking, false))
+        QGuiApplication::restoreOverrideCursor();
+    AskedTakeBack.reset();
+    Game.SetUp(SetUpOf(Position, ToMove));
+    FollowGame();
+    VisualBoard->Refresh();
+    NextTurn();
+    if (Opponent && Game.ToMove() == Opponent->Color())
+        QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
+}
+
 void TfmCheckers::miCancelGameClick() {
+    StopGame();
+    MessageBox(GameOverBoxText(), GameOverBoxText());
+}
+
+// The board takes no more input, but stays there to be read by its keys until the next game;
+// the panel, disabled, would take it out of the Tab order.
+void TfmCheckers::StopGame() {
     const bool BoardHadFocus = VisualBoard->hasFocus();
     EndOpponent(-1);
     Timer1->stop();
-    ui->pnChessBoard->setEnabled(false);
+    SetBoardTakesInput(false);
     ui->lbedWhiteName->setReadOnly(false);
     ui->lbedBlackName->setReadOnly(false);
-    // A disabled board drops the focus; the names take it, before the box that returns to them.
+    UpdateTakeBackItems();
+    // The names take the focus, before the box that returns to them.
     if (BoardHadFocus)
         ui->lbedBlackName->setFocus(Qt::OtherFocusReason);
-    MessageBox(GameOverText, GameOverText);
 }
 
+void TfmCheckers::FollowGame() {
+    CopyPosition(Game.Board(), *VisualBoard->Board);
+}
+
+// The game has passed the turn already; the window follows it.
 void TfmCheckers::NextTurn() {
-    CurrentColor = CurrentColor == ColorWhite ? ColorBlack : ColorWhite;
+    const int CurrentColor = Game.ToMove();
     if (LocalGame)
         LocalColor = CurrentColor;
-    else if (Opponent)
-        LocalColor = 1 - Opponent->Color(); // the hand the opponent borrowed for its turn
     ui->stCurrentPlayer->setText(CurrentColor == ColorWhite ? QStringLiteral("Белые")
                                                             : QStringLiteral("Черные"));
-    // A board that had the focus when the opponent's turn disabled it gets it back for the
-    // player's next turn, so that a player at the keys goes on where he was.
-    const bool Ours = LocalColor == CurrentColor;
-    if (!Ours && VisualBoard->hasFocus())
-        BoardFocusLent = true;
-    ui->pnChessBoard->setEnabled(Ours);
-    if (Ours && std::exchange(BoardFocusLent, false))
-        VisualBoard->setFocus(Qt::OtherFocusReason);
-    Announcer->Turn(*VisualBoard->Board, CurrentColor);
+    // The board keeps the focus through the opponent's turn, so that a player at the keys reads
+    // on and hears the reply as it comes, and nothing is read again when his turn is back.
+    SetBoardTakesInput(LocalColor == CurrentColor);
+    Announcer->Turn(Game.Board(), CurrentColor);
+    UpdateTakeBackItems();
+}
+
+// A board that takes no input keeps the look of the disabled panel it once was, the panel's
+// frame and the board's colours drawn from the palette's disabled group, though the panel stays
+// enabled for the keys that read the board.
+void TfmCheckers::SetBoardTakesInput(bool Takes) {
+    BoardTakesInput = Takes;
+    if (std::exchange(PanelLooksDisabled, !Takes) == !Takes)
+        return;
+    if (Takes) {
+        ui->pnChessBoard->setPalette(QPalette());
+        return;
+    }
+    QPalette Look = ui->pnChessBoard->parentWidget()->palette();
+    for (int Role = 0; Role < QPalette::NColorRoles; ++Role)
+        if (Role != QPalette::NoRole)
+            for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive})
+                Look.setBrush(Group, QPalette::ColorRole(Role),
+                              Look.brush(QPalette::Disabled, QPalette::ColorRole(Role)));
+    ui->pnChessBoard->setPalette(Look);
 }
 
 bool TfmCheckers::IsOwnPiece(int Col, int Row) const {
-    const TDraught* Draught = VisualBoard->Board->GetDraught(Col, Row);
+    const TDraught* Draught = Game.Board().GetDraught(Col, Row);
     return Draught && Draught->Color() == LocalColor;
 }
 
 void TfmCheckers::SelectDraught(int Col, int Row) {
     assert(OnPlayingArea(Col, Row));
-    if (!IsOwnPiece(Col, Row))
+    // The game refuses another colour's piece and, while a capture is due, one that cannot.
+    if (!IsOwnPiece(Col, Row) || !Game.Select({Col, Row}))
         return;
-    const TChessBoard& Board = *VisualBoard->Board;
-    // Compulsory capture: while some piece of the colour can capture, only such a piece.
-    const TPosList Capturing = Board.GetCapturingDraughts(LocalColor);
-    if (!Capturing->Empty() && IndexOfPos(Col, Row, Capturing) < 0)
-        return;
-    SelCol = Col;
-    SelRow = Row;
-    Selected = true;
     VisualBoard->ShowSelected(Col, Row);
     TPosList Moves, Landings, Captured;
-    Board.FindMoves(Col, Row, Moves, Landings, Captured);
+    Game.Board().FindMoves(Col, Row, Moves, Landings, Captured);
     if (Landings->Empty())
         VisualBoard->ShowMoves(Moves, std::nullopt);
     else
@@ -374,16 +446,22 @@ std::optional<TBoardPos> TfmCheckers::CellAt(int X, int Y) const {
 
 // Every button acts alike, and no modifier counts.
 void TfmCheckers::BoardMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (!BoardTakesInput)
+        return;
     if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
         PressOnCell(Cell->Col, Cell->Row);
 }
 
 void TfmCheckers::BoardMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) {
+    if (!BoardTakesInput)
+        return;
     if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
         ReleaseOnCell(Cell->Col, Cell->Row);
 }
 
 void TfmCheckers::BoardMouseMove(Qt::KeyboardModifiers, int X, int Y) {
+    if (!BoardTakesInput)
+        return;
     if (const std::optional<TBoardPos> Cell = CellAt(X, Y))
         CursorOverCell(Cell->Col, Cell->Row);
     else
@@ -392,39 +470,41 @@ void TfmCheckers::BoardMouseMove(Qt::KeyboardModifiers, int X, int Y) {
 
 void TfmCheckers::PressOnCell(int Col, int Row) {
     assert(OnPlayingArea(Col, Row));
-    if (InCapture)
+    if (Game.InCapture())
         return; // a capture sequence is finished by releases alone
-    if (!Selected) {
+    if (!Game.Selection()) {
         SelectDraught(Col, Row);
         return;
     }
-    if (!VisualBoard->Board->GetDraught(Col, Row)) {
+    if (!Game.Board().GetDraught(Col, Row)) {
         // A press on an empty cell while a piece is selected is a move, like a release there.
         ReleaseOnCell(Col, Row);
         return;
     }
     if (IsOwnPiece(Col, Row)) {
         VisualBoard->Refresh();
-        Selected = false;
+        Game.Deselect();
         PressOnCell(Col, Row);
     }
 }
 
 void TfmCheckers::ReleaseOnCell(int Col, int Row) {
     assert(OnPlayingArea(Col, Row));
-    TChessBoard& Board = *VisualBoard->Board;
-    if (!Selected || Board.GetDraught(Col, Row))
+    const std::optional<TBoardPos> Selection = Game.Selection();
+    const TChessBoard& Board = Game.Board();
+    if (!Selection || Board.GetDraught(Col, Row))
         return;
     TPosList Moves, Landings, Captured;
-    Board.FindMoves(SelCol, SelRow, Moves, Landings, Captured);
+    Board.FindMoves(Selection->Col, Selection->Row, Moves, Landings, Captured);
     if (!Landings->Empty()) {
         CaptureTo(Col, Row, Landings, Captured); // a piece that can capture must
     } else if (IndexOfPos(Col, Row, Moves) >= 0) {
-        const bool WasKing = Board.GetDraught(SelCol, SelRow)->King() == DraughtKing;
-        Board.MoveDraught(SelCol, SelRow, Col, Row);
-        Announcer->Step(Board, {SelCol, SelRow}, {Col, Row}, std::nullopt, WasKing);
-        TurnHere = {{SelCol, SelRow}, {{Col, Row}}, false};
-        Selected = false;
+        const bool WasKing =
+            Board.GetDraught(Selection->Col, Selection->Row)->King() == DraughtKing;
+        if (!Game.Step({Col, Row}))
+            return;
+        FollowGame();
+        Announcer->Step(Board, *Selection, {Col, Row}, std::nullopt, WasKing);
         VisualBoard->Refresh();
         // The cursor follows the mover's colour until the pointer moves again.
         CursorOverCell(Col, Row);
@@ -438,45 +518,58 @@ void TfmCheckers::ReleaseOnCell(int Col, int Row) {
 // only while the board takes input, as the mouse's would. A key that moves nothing says what it
 // selected, or why it did nothing.
 void TfmCheckers::BoardCellKey(int Col, int Row) {
+    if (!BoardTakesInput) {
+        Announcer->Say(GameRunning() ? NotYourTurnText() : GameOverRefusalText());
+        return;
+    }
     const int Steps = Announcer->Steps();
     PressOnCell(Col, Row);
-    if (ui->pnChessBoard->isEnabled())
+    if (BoardTakesInput)
         ReleaseOnCell(Col, Row);
     if (Announcer->Steps() != Steps)
         return;
-    const TChessBoard& Board = *VisualBoard->Board;
-    if (Selected && !InCapture && SelCol == Col && SelRow == Row)
+    const TChessBoard& Board = Game.Board();
+    const std::optional<TBoardPos> Selection = Game.Selection();
+    if (Selection && !Game.InCapture() && *Selection == TBoardPos{Col, Row})
         Announcer->Say(SelectionText(Board, Col, Row));
     else
-        Announcer->Say(RefusalText(
-            Board, LocalColor, Selected ? std::optional<TBoardPos>({SelCol, SelRow}) : std::nullopt,
-            InCapture, Col, Row));
+        Announcer->Say(RefusalText(Board, LocalColor, Selection, Game.InCapture(), Col, Row));
 }
 
 void TfmCheckers::BoardReadKey(TVisualChessBoard::TReadKey Key) {
-    TChessBoard& Board = *VisualBoard->Board;
+    // The readers read what the view shows (the other side's turn as far as it is shown), and
+    // walk the turns on a board of their own.
+    TChessBoard Board;
+    CopyPosition(*VisualBoard->Board, Board);
+    const int ToMove = Shown ? Opponent->Color() : Game.ToMove();
     using enum TVisualChessBoard::TReadKey;
     switch (Key) {
-    case LastTurn:
-        Announcer->Say(Announcer->LastTurn().isEmpty()
-                           ? QStringLiteral("ходов еще не было")
-                           : QStringLiteral("последний ход: ") + Announcer->LastTurn());
+    case LastTurn: {
+        // Kept by the game, so that a reader started in mid-game hears it too; of the other
+        // side's turn while it is shown, the steps shown so far.
+        std::vector<TGameStep> Steps = Game.InCapture() || Game.Turns().empty()
+                                           ? Game.StepsSoFar()
+                                           : Game.Turns().back().Steps;
+        if (Shown)
+            Steps.resize(Shown->Next);
+        Announcer->Say(LastTurnText(StepsText(Steps)));
         break;
+    }
     case TurnAndTime:
-        Announcer->Say(TurnText(Board, CurrentColor) + QStringLiteral(", время игры ") +
-                       ui->stTimer->text());
+        Announcer->Say(GameRunning() ? TurnAndTimeText(Board, ToMove, ui->stTimer->text())
+                                     : GameOverRefusalText());
         break;
     case Position:
         Announcer->Say(PositionText(Board));
         break;
     case Turns:
-        Announcer->Say(TurnsText(Board, CurrentColor));
+        Announcer->Say(TurnsText(Board, ToMove));
         break;
     case NextPiece:
     case PreviousPiece:
         if (const std::optional<TBoardPos> Cursor = VisualBoard->KeyCursor())
             if (const std::optional<TBoardPos> To =
-                    NextMovablePiece(Board, CurrentColor, *Cursor, Key == NextPiece))
+                    NextMovablePiece(Board, ToMove, *Cursor, Key == NextPiece))
                 VisualBoard->SetKeyCursor(To->Col, To->Row);
         break;
     }
@@ -487,7 +580,7 @@ void TfmCheckers::BoardReadKey(TVisualChessBoard::TReadKey Key) {
 void TfmCheckers::BoardEnter() {
     if (VisualBoard->KeyCursor())
         return;
-    const TChessBoard& Board = *VisualBoard->Board;
+    const TChessBoard& Board = Game.Board();
     if (const TPosList Capturing = Board.GetCapturingDraughts(LocalColor); !Capturing->Empty()) {
         VisualBoard->SetKeyCursor((*Capturing)[0].Col, (*Capturing)[0].Row);
         return;
@@ -509,62 +602,142 @@ void TfmCheckers::CursorOverCell(int Col, int Row) {
     VisualBoard->setCursor(IsOwnPiece(Col, Row) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TfmCheckers::CaptureTo(int Col, int Row, const TPosList& Landings, const TPosList& Captured) {
-    assert(Selected);
-    TChessBoard& Board = *VisualBoard->Board;
-    const int Index = IndexOfPos(Col, Row, Landings);
-    if (Index >= 0) {
-        // The jumped piece leaves at once, so the next jump of the sequence finds its cell empty.
-        const TBoardPos Jumped = (*Captured)[Index];
-        const bool WasKing = Board.GetDraught(SelCol, SelRow)->King() == DraughtKing;
-        Board.RemoveDraught(Jumped.Col, Jumped.Row);
-        Board.MoveDraught(SelCol, SelRow, Col, Row); // a man promoted here jumps on as a king
-        Announcer->Step(Board, {SelCol, SelRow}, {Col, Row}, Jumped, WasKing);
-        if (!InCapture)
-            TurnHere = {{SelCol, SelRow}, {}, true};
-        TurnHere.Path.push_back({Col, Row});
-        SelCol = Col;
-        SelRow = Row;
-        TPosList Moves, Next, NextCaptured;
-        Board.FindMoves(SelCol, SelRow, Moves, Next, NextCaptured);
-        if (!Next->Empty()) {
-            InCapture = true;
-        } else {
-            InCapture = false;
-            Selected = false;
+void TfmCheckers::CaptureTo(int Col, int Row, const TPosList& Landings, const TPosList&) {
+    const std::optional<TBoardPos> Selection = Game.Selection();
+    assert(Selection);
+    const TChessBoard& Board = Game.Board();
+    if (IndexOfPos(Col, Row, Landings) >= 0) {
+        const bool WasKing =
+            Board.GetDraught(Selection->Col, Selection->Row)->King() == DraughtKing;
+        // The jumped piece leaves at once, so the next jump of the sequence finds its cell
+        // empty; a man promoted here jumps on as a king.
+        const std::optional<TGameStep> Step = Game.Step({Col, Row});
+        assert(Step);
+        FollowGame();
+        Announcer->Step(Board, *Selection, {Col, Row}, Step->Taken, WasKing);
+        if (!Game.InCapture()) {
             NextTurn();
             HandOver();
         }
         VisualBoard->Refresh();
     }
-    if (InCapture) {
-        Selected = false;
-        SelectDraught(SelCol, SelRow);
+    if (Game.InCapture()) {
+        SelectDraught(Game.Selection()->Col, Game.Selection()->Row);
+        UpdateTakeBackItems();
     }
     CheckGameOver();
 }
 
 int TfmCheckers::CheckGameOver() {
-    const TChessBoard& Board = *VisualBoard->Board;
-    int Outcome = -1;
-    if (Board.CountDraughts(ColorWhite) == 0)
-        Outcome = ColorBlack;
-    if (Board.CountDraughts(ColorBlack) == 0)
-        Outcome = ColorWhite;
-    // The side to move that cannot move has lost, whatever the counts say.
-    if (!Board.CanMove(CurrentColor))
-        Outcome = CurrentColor == ColorWhite ? ColorBlack : ColorWhite;
+    const int Outcome = Game.Winner();
     if (Outcome >= 0) {
         EndOpponent(Outcome);
-        const bool White = Outcome == ColorWhite;
-        const QString Text = White ? QStringLiteral("Победила команда \"Белых\"")
-                                   : QStringLiteral("Победила команда \"Черных\"");
-        Announcer->End(Text);
+        Announcer->End(EndAnnouncement(Outcome));
         miCancelGameClick();
-        MessageBox(Text,
-                   White ? QStringLiteral("Победили Белые!") : QStringLiteral("Победили Черные!"));
+        MessageBox(WinnerBoxText(Outcome), WinnerBoxCaption(Outcome));
     }
     return Outcome;
+}
+
+// ---- Taking back and playing again -----------------------------------------------------------
+
+// How many turns stay: one fewer in a game of two players; against an opponent, those before
+// the player's own last turn, so that it is the player's to move again.
+std::optional<std::size_t> TfmCheckers::TakeBackTarget() const {
+    for (std::size_t Kept = Game.Turns().size(); Kept-- > 0;)
+        if (!Opponent || Game.ColorOf(Kept) == LocalColor)
+            return Kept;
+    return std::nullopt;
+}
+
+bool TfmCheckers::CanTakeBack() const {
+    return GameRunning() && !Shown && !AskedTakeBack &&
+           (Game.InCapture() || TakeBackTarget().has_value());
+}
+
+// Against an opponent only the player's own turn is played again; the other side answers it
+// anew, and its answer, if the same, leaves the rest to play again.
+bool TfmCheckers::CanPlayAgain() const {
+    return GameRunning() && !Shown && !AskedTakeBack && !OpponentThinking && Game.CanPlayAgain() &&
+           Game.TakenBack().back().Color == LocalColor;
+}
+
+void TfmCheckers::UpdateTakeBackItems() {
+    ui->miTakeBack->setEnabled(CanTakeBack());
+    ui->miRedo->setEnabled(CanPlayAgain());
+}
+
+void TfmCheckers::miTakeBackClick() {
+    if (!CanTakeBack())
+        return;
+    // A capture in progress is the window's alone: the other side has not seen it.
+    if (Game.InCapture() || !Opponent) {
+        TakeBackTo(Game.InCapture() ? Game.Turns().size() : *TakeBackTarget());
+        return;
+    }
+    const std::size_t Kept = *TakeBackTarget();
+    AskedTakeBack = Kept;
+    UpdateTakeBackItems();
+    Opponent->AskTakeBack(Game.MoveNumberOf(Kept), Game.ColorOf(Kept));
+}
+
+void TfmCheckers::OpponentTakeBackAnswered(bool Accepted) {
+    if (sender() != Opponent || !AskedTakeBack)
+        return;
+    const std::size_t Kept = *std::exchange(AskedTakeBack, std::nullopt);
+    if (Accepted) {
+        TakeBackTo(Kept);
+        return;
+    }
+    UpdateTakeBackItems();
+    Announcer->Say(TakeBackRefusedText());
+    MessageBox(TakeBackRefusedBoxText(), windowTitle());
+}
+
+void TfmCheckers::OpponentTakeBackAsked(int MoveNumber, std::int32_t Color) {
+    if (sender() != Opponent)
+        return;
+    const std::optional<std::size_t> Kept = Game.IndexOf(MoveNumber, Color);
+    if (!GameRunning() || !Kept || *Kept > Game.Turns().size()) {
+        Opponent->AnswerTakeBack(false);
+        return;
+    }
+    const QPointer<TOpponent> Asking = Opponent;
+    const bool Agreed = Question(TakeBackQuestionText(), windowTitle());
+    // The box runs a loop of its own: the game may have ended while it was open.
+    if (!Asking || Asking != Opponent || !GameRunning())
+        return;
+    Opponent->AnswerTakeBack(Agreed);
+    if (Agreed && *Kept <= Game.Turns().size())
+        TakeBackTo(*Kept);
+}
+
+void TfmCheckers::TakeBackTo(std::size_t Count) {
+    CutShow();
+    if (std::exchange(OpponentThinking, false))
+        QGuiApplication::restoreOverrideCursor();
+    QStringList Back;
+    while (Game.InCapture() || Game.Turns().size() > Count)
+        Back << TurnNotation(Game.TakeBack()->Turn);
+    FollowGame();
+    VisualBoard->Refresh();
+    if (!Back.isEmpty())
+        Announcer->Say(TakenBackText(Back));
+    NextTurn();
+    if (Opponent && Game.ToMove() == Opponent->Color())
+        QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
+}
+
+void TfmCheckers::miRedoClick() {
+    if (!CanPlayAgain())
+        return;
+    const std::optional<TPlayedTurn> Again = Game.PlayAgain();
+    FollowGame();
+    VisualBoard->Refresh();
+    Announcer->Say(PlayedAgainText(TurnNotation(Again->Turn)));
+    NextTurn();
+    HandOver();
+    CheckGameOver();
 }
 
 // ---- The opponent -------------------------------------------------------------------------
@@ -576,77 +749,103 @@ bool TfmCheckers::GameRunning() const {
 void TfmCheckers::HandOver() {
     if (!Opponent)
         return;
-    if (CurrentColor == Opponent->Color()) {
-        Opponent->TurnPlayed(TurnHere, *VisualBoard->Board);
+    if (Game.ToMove() == Opponent->Color()) {
+        Opponent->TurnPlayed(Game.Turns().back().Turn, Game.Board());
         QTimer::singleShot(0, this, &TfmCheckers::AskOpponent);
     }
 }
 
 void TfmCheckers::AskOpponent() {
-    if (!Opponent || !GameRunning() || CurrentColor != Opponent->Color() || OpponentThinking ||
-        OpponentTurn)
+    if (!Opponent || !GameRunning() || Game.ToMove() != Opponent->Color() || OpponentThinking ||
+        Shown)
         return;
     OpponentThinking = true;
-    // Over the whole window: a disabled board shows no cursor of its own.
+    // Over the whole window, as the board takes no input.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    Opponent->YourTurn(*VisualBoard->Board);
+    if (qobject_cast<TComputerOpponent*>(Opponent))
+        Announcer->Say(ComputerThinksText());
+    UpdateTakeBackItems();
+    Opponent->YourTurn(Game.Board());
 }
 
-// The opponent's turn is checked against the rules once more before it touches the board: a
-// turn out of its time or not among the side's turns ends the game.
+// The opponent's turn is played in the game whole, checked by the rules there: a turn out of
+// its time or not among the side's turns ends the game. The view then shows it jump by jump.
 void TfmCheckers::OpponentTurnReady(const TTurn& Turn) {
     if (sender() != Opponent || !OpponentThinking)
         return;
     OpponentThinking = false;
     QGuiApplication::restoreOverrideCursor();
-    TChessBoard Scratch;
-    CopyPosition(*VisualBoard->Board, Scratch);
-    const std::vector<TTurn> Legal = ListTurns(Scratch, CurrentColor);
-    if (std::find(Legal.begin(), Legal.end(), Turn) == Legal.end()) {
+    if (!Game.Play(Turn)) {
         OpponentFailed(QStringLiteral("Соперник сделал недопустимый ход"));
         return;
     }
-    OpponentTurn = Turn;
-    OpponentStep = 0;
-    PlayOpponentStep();
+    Shown = TShownTurn{Game.Turns().back().Steps, 0};
+    UpdateTakeBackItems();
+    ShowOpponentStep();
 }
 
-// The first step comes at once, each further landing of a capture after a pause.
-void TfmCheckers::PlayOpponentStep() {
-    if (!OpponentTurn)
+// The first step comes at once, each further landing of a capture after a pause. The view's
+// pieces are moved as the step moved them; the game has them all at the end of the turn.
+void TfmCheckers::ShowOpponentStep() {
+    if (!Shown)
         return;
-    const TTurn Turn = *OpponentTurn;
-    LocalColor = Opponent->Color(); // the opponent plays through the mouse's own handlers
-    if (OpponentStep == 0)
-        PressOnCell(Turn.From.Col, Turn.From.Row);
-    const TBoardPos To = Turn.Path[OpponentStep++];
-    ReleaseOnCell(To.Col, To.Row);
-    if (!OpponentTurn)
-        return; // the end of the game, reached by this step, has let the opponent go
-    if (OpponentStep < Turn.Path.size()) {
+    const TGameStep Step = Shown->Steps[Shown->Next++];
+    TChessBoard& Board = *VisualBoard->Board;
+    const bool WasKing = Board.GetDraught(Step.From.Col, Step.From.Row)->King() == DraughtKing;
+    if (Step.Taken)
+        Board.RemoveDraught(Step.Taken->Col, Step.Taken->Row);
+    (void)Board.MoveDraught(Step.From.Col, Step.From.Row, Step.To.Col, Step.To.Row);
+    Announcer->Step(Board, Step.From, Step.To, Step.Taken, WasKing);
+    if (Shown->Next < Shown->Steps.size()) {
+        VisualBoard->Refresh();
+        MarkShownStep();
         OpponentStepTimer->start(JumpPause);
         return;
     }
-    OpponentTurn.reset();
-    VisualBoard->setCursor(Qt::ArrowCursor); // not the hand the opponent's move left
+    Shown.reset();
+    FollowGame();
+    VisualBoard->Refresh();
+    if (!Step.Taken)
+        VisualBoard->setCursor(Qt::PointingHandCursor); // as a move made here leaves it
+    NextTurn();
+    if (CheckGameOver() < 0)
+        VisualBoard->setCursor(Qt::ArrowCursor); // not the hand the opponent's move left
 }
 
+// The piece that has just jumped, and where it lands next, as a capture made here shows them.
+void TfmCheckers::MarkShownStep() {
+    const TBoardPos At = Shown->Steps[Shown->Next - 1].To;
+    VisualBoard->ShowSelected(At.Col, At.Row);
+    TPosList Moves, Landings, Captured;
+    VisualBoard->Board->FindMoves(At.Col, At.Row, Moves, Landings, Captured);
+    VisualBoard->ShowMoves(std::nullopt, Landings);
+}
+
+void TfmCheckers::CutShow() {
+    OpponentStepTimer->stop();
+    if (!Shown)
+        return;
+    Shown.reset();
+    FollowGame();
+    VisualBoard->Refresh();
+}
+
+// One box says that the game is over and why.
 void TfmCheckers::OpponentFailed(const QString& Text) {
     if (!Opponent || (sender() && sender() != Opponent) || !GameRunning())
         return;
-    miCancelGameClick();
-    MessageBox(Text, windowTitle());
+    StopGame();
+    MessageBox(GameOverBoxText() + QStringLiteral(". ") + Text, GameOverBoxText());
 }
 
 void TfmCheckers::EndOpponent(std::int32_t Winner) {
     if (!Opponent)
         return;
     TOpponent* Leaving = std::exchange(Opponent, nullptr);
-    OpponentStepTimer->stop();
-    OpponentTurn.reset();
+    CutShow(); // the board its whole turn made, whatever the show had come to
+    AskedTakeBack.reset();
     if (std::exchange(OpponentThinking, false))
         QGuiApplication::restoreOverrideCursor();
-    LocalColor = 1 - Leaving->Color();
     disconnect(Leaving, nullptr, this, nullptr);
     Leaving->GameOver(Winner);
     Leaving->deleteLater();

@@ -1,19 +1,23 @@
 // The main window and the game flow: the menu, the side panel, the board view sized to the
 // window, the clock, and the handlers that turn the view's mouse events into selections, moves
-// and capture sequences on the board model, up to the end of the game.
+// and capture sequences of the game, up to the end of the game. The game itself is its owner's;
+// the view, the announcer and the panel follow it.
 #pragma once
 
 #include "ComputerGame.h"
 #include "Draughts.h"
+#include "Game.h"
 #include "Turns.h"
 #include "VChessBoard.h"
 
 #include <QMainWindow>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QDialog;
 class QLineEdit;
@@ -37,18 +41,20 @@ public:
 
     QTimer* Timer1 = nullptr; // the one control the layout does not hold
 
-    // The game state; all zero but VisualBoard, which the constructor makes, until the
-    // first game starts.
-    TVisualChessBoard* VisualBoard = nullptr; // owned by pnChessBoard
+    // The game: its position, the side to move, the selection, the capture in progress and the
+    // turns played. Every turn reaches the position through it.
+    TGame Game;
+    // The window's part of the game state; all zero but VisualBoard, which the constructor
+    // makes, until the first game starts.
+    TVisualChessBoard* VisualBoard = nullptr; // owned by pnChessBoard; shows Game's position
     TBoardAnnouncer* Announcer = nullptr;     // owned by VisualBoard; says the game aloud
     int LocalColor = ColorWhite;              // the colour the mouse at this window may touch
-    int CurrentColor = ColorWhite;            // the colour to move
-    bool Selected = false;                    // (SelCol, SelRow) holds the selected piece
-    int SelCol = 0;
-    int SelRow = 0;
-    bool InCapture = false; // the piece that has just jumped must jump again
     TClock::time_point StartTime{};
     bool LocalGame = false;
+    // The mouse and Space may play on the board: the colour to move is this window's, in a game
+    // that runs. Once a game has started the board panel stays enabled, so that the board can
+    // be read by keys in the opponent's turn and after the end.
+    bool BoardTakesInput = false;
 
     // The side not played here, in a game against the computer or a peer; owned by the form.
     TOpponent* Opponent = nullptr;
@@ -65,6 +71,8 @@ public:
     // Asks for the colour and the level of a game against the computer; none when the player
     // thinks better of it. The default shows the dialog, set to the last choice.
     std::function<std::optional<TComputerGame>()> AskComputerGame;
+    // What the computer's chance is thrown with, once a game; by default a fresh throw.
+    std::function<std::uint64_t()> ThrowDice;
 
     // The About window that "О программе..." shows; none means the item does nothing.
     QDialog* fmAbout = nullptr;
@@ -76,9 +84,16 @@ public:
     void miAboutClick();
     void miComputerGameClick();
     void miNetworkGameClick();
+    // Take back the last whole turn (against an opponent, the player's own turn and the reply
+    // to it, with the other side's consent), and play again what was taken back.
+    void miTakeBackClick();
+    void miRedoClick();
     // Starts a game whose other side is played by Opponent (the form takes it), its name shown
     // in that side's name field; with none, the game of two players sharing this window.
     void StartGame(TOpponent* NewOpponent, const QString& OpponentName);
+    // The running game goes on from a position set up, ToMove to move, with nothing played
+    // before it.
+    void SetUpGame(const TChessBoard& Position, std::int32_t ToMove);
     void Timer1Timer();
     void FormResize();
 
@@ -122,23 +137,42 @@ private:
     // The playing cell under a point of the view, or none beyond the board.
     std::optional<TBoardPos> CellAt(int X, int Y) const;
     bool IsOwnPiece(int Col, int Row) const; // a piece the mouse may touch stands there
+    void SetBoardTakesInput(bool Takes);
+    bool PanelLooksDisabled = false; // its palette is the disabled group's
     void FitSidePanel();
+    void FollowGame(); // the view's pieces made those of the game
 
     // The opponent's side of the game flow.
     void HandOver();    // after a whole turn: tells the opponent and, if it is to move, asks it
     void AskOpponent(); // once the end-of-game test has passed
     void OpponentTurnReady(const TTurn& Turn);
-    void PlayOpponentStep();
+    void ShowOpponentStep();
+    void MarkShownStep();
+    void CutShow(); // the shown turn stopped, the view showing the whole of it
     void OpponentFailed(const QString& Text);
     void EndOpponent(std::int32_t Winner);
+    void StopGame(); // «Прервать игру» without its box
     bool GameRunning() const;
 
+    // Taking back and playing again.
+    std::optional<std::size_t> TakeBackTarget() const; // the turns to keep
+    bool CanTakeBack() const;
+    bool CanPlayAgain() const;
+    void TakeBackTo(std::size_t Count);
+    void OpponentTakeBackAsked(int MoveNumber, std::int32_t Color);
+    void OpponentTakeBackAnswered(bool Accepted);
+    void UpdateTakeBackItems();
+
+    // The opponent's turn, already played in the game, while the view shows it jump by jump.
+    struct TShownTurn {
+        std::vector<TGameStep> Steps;
+        std::size_t Next = 0;
+    };
+
     TComputerGame LastComputerGame{ColorWhite, TLevel::Novice};
-    TTurn TurnHere;                    // the turn played so far at this window
-    std::optional<TTurn> OpponentTurn; // the opponent's turn while the form plays it
-    std::size_t OpponentStep = 0;      // the next cell of its path
+    std::optional<TShownTurn> Shown;
+    std::optional<std::size_t> AskedTakeBack; // the turns to keep, once the opponent agrees
     bool OpponentThinking = false;
-    bool BoardFocusLent = false; // the board had the focus when the opponent's turn began
     QTimer* OpponentStepTimer = nullptr;
     // The name that the opponent's took the place of, given back when the next game starts.
     QLineEdit* ReplacedNameField = nullptr;

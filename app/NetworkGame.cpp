@@ -1,5 +1,6 @@
 #include "NetworkGame.h"
 
+#include "Accessible.h"
 #include "Main.h"
 #include "NetworkOpponent.h"
 #include "ui_NetworkGame.h"
@@ -25,12 +26,6 @@ QString Addresses() {
     return (Outside + Loopback).join(QStringLiteral(", "));
 }
 
-// The peer's name as the framing let it through: printable ASCII, at most 32 characters.
-QString PeerName(const std::string& Name) {
-    return Name.empty() ? QStringLiteral("Соперник")
-                        : QString::fromLatin1(Name.data(), static_cast<qsizetype>(Name.size()));
-}
-
 QString ColorName(std::int32_t Color) {
     return Color == ColorWhite ? QStringLiteral("белыми") : QStringLiteral("черными");
 }
@@ -43,6 +38,11 @@ TfmNetworkGame::TfmNetworkGame(TfmCheckers* Form)
     ui->sePort->setValue(Dxp::DefaultPort);
     ui->seConnectPort->setValue(Dxp::DefaultPort);
     ui->lbAddresses->setText(Addresses());
+    // The addresses are to be told to the peer: Tab reaches them too, and a reader reads them
+    // with their caption.
+    MakeComboAccessible(ui->cbColor);
+    ui->lbAddresses->setAccessibleName(ui->lbAddressesCaption->text() + u' ' +
+                                       ui->lbAddresses->text());
     connect(ui->btWait, &QPushButton::clicked, this, &TfmNetworkGame::btWaitClick);
     connect(ui->btConnect, &QPushButton::clicked, this, &TfmNetworkGame::btConnectClick);
     connect(ui->btCancel, &QPushButton::clicked, this, &TfmNetworkGame::btCancelClick);
@@ -50,7 +50,7 @@ TfmNetworkGame::TfmNetworkGame(TfmCheckers* Form)
     connect(&AnswerTimer, &QTimer::timeout, this, [this] {
         if (!Initiator)
             GiveUp(QStringLiteral("Соперник не предложил партию"));
-        else if (Link && Link->Socket()->state() == QAbstractSocket::ConnectedState)
+        else if (Connection)
             GiveUp(QStringLiteral("Соперник не ответил на предложение партии"));
         else
             GiveUp(CannotConnect());
@@ -63,6 +63,11 @@ TfmNetworkGame::~TfmNetworkGame() {
 
 QString TfmNetworkGame::CannotConnect() const {
     return QStringLiteral("Не удалось соединиться с %1, порт %2").arg(Host).arg(Port);
+}
+
+void TfmNetworkGame::SetStatus(const QString& Text) {
+    ui->lbStatus->setText(Text);
+    Announce(this, Text); // a label's new text is no event that a reader speaks
 }
 
 QString TfmNetworkGame::OwnName(std::int32_t Color) const {
@@ -80,6 +85,13 @@ void TfmNetworkGame::Stop() {
         Server->close();
         Server->deleteLater();
         Server = nullptr;
+    }
+    if (Connection) {
+        // Not at once: this may run inside one of its own signals.
+        disconnect(Connection, nullptr, this, nullptr);
+        Connection->Link()->Close();
+        Connection->deleteLater();
+        Connection = nullptr;
     }
     if (Link) {
         Link->Close();
@@ -114,7 +126,7 @@ void TfmNetworkGame::btWaitClick() {
     }
     connect(Server, &QTcpServer::newConnection, this, &TfmNetworkGame::PeerConnected);
     SetBusy(true);
-    ui->lbStatus->setText(QStringLiteral("Ожидание соперника на порту %1...").arg(ListeningPort()));
+    SetStatus(QStringLiteral("Ожидание соперника на порту %1...").arg(ListeningPort()));
 }
 
 quint16 TfmNetworkGame::ListeningPort() const {
@@ -133,11 +145,29 @@ void TfmNetworkGame::PeerConnected() {
     Server = nullptr;
     if (!Socket)
         return;
-    Link = new TDxpLink(Socket, this);
-    connect(Link, &TDxpLink::Received, this, &TfmNetworkGame::Received);
-    connect(Link, &TDxpLink::Broken, this, &TfmNetworkGame::GiveUp);
-    ui->lbStatus->setText(QStringLiteral("Соперник подключился, ожидание предложения партии..."));
+    Take(new TDxpLink(Socket, this), Dxp::TRole::Follower);
+    SetStatus(QStringLiteral("Соперник подключился, ожидание предложения партии..."));
     AnswerTimer.start(AnswerTimeout);
+}
+
+void TfmNetworkGame::Take(TDxpLink* Taken, Dxp::TRole Role) {
+    Link = nullptr;
+    TNetworkSeams Seams{Form->MessageBox, Form->Question,
+                        [Form = Form](TOpponent* Opponent, const QString& PeerName) {
+                            Form->StartGame(Opponent, PeerName);
+                        }};
+    Connection = new TDxpConnection(Taken, Role, Dxp::AsciiName(OwnName(ColorWhite).toStdString()),
+                                    Dxp::AsciiName(OwnName(ColorBlack).toStdString()),
+                                    std::move(Seams), this);
+    connect(Connection, &TDxpConnection::Offered, this, &TfmNetworkGame::AnswerGameReq);
+    connect(Connection, &TDxpConnection::Failed, this, &TfmNetworkGame::GiveUp);
+    connect(Connection, &TDxpConnection::Begun, this, [this] {
+        AnswerTimer.stop();
+        disconnect(Connection, nullptr, this, nullptr);
+        Connection = nullptr; // the window's now
+        Stop();
+        accept();
+    });
 }
 
 void TfmNetworkGame::btConnectClick() {
@@ -152,93 +182,41 @@ void TfmNetworkGame::btConnectClick() {
     }
     auto* Socket = new QTcpSocket(this);
     Link = new TDxpLink(Socket, this);
-    connect(Link, &TDxpLink::Received, this, &TfmNetworkGame::Received);
     connect(Socket, &QTcpSocket::errorOccurred, this, [this, Socket] {
         if (Link && Link->Socket() == Socket && Socket->state() != QAbstractSocket::ConnectedState)
             GiveUp(CannotConnect());
     });
-    connect(Socket, &QTcpSocket::connected, this, [this] {
-        Dxp::TGameReq Req;
-        Req.Name = Dxp::AsciiName(OwnName(HereColor).toStdString());
-        Req.FollowerColor = 1 - HereColor;
-        Req.Fields = Dxp::StartFields();
-        Link->Send(Req);
-        connect(Link, &TDxpLink::Broken, this, &TfmNetworkGame::GiveUp);
-        ui->lbStatus->setText(QStringLiteral("Ожидание ответа соперника..."));
+    connect(Socket, &QTcpSocket::connected, this, [this, Socket] {
+        if (!Link || Link->Socket() != Socket)
+            return;
+        disconnect(Socket, nullptr, this, nullptr);
+        Take(Link, Dxp::TRole::Initiator);
+        Connection->Request(HereColor);
+        SetStatus(QStringLiteral("Ожидание ответа соперника..."));
     });
     SetBusy(true);
-    ui->lbStatus->setText(QStringLiteral("Соединение с %1, порт %2...").arg(Host).arg(Port));
+    SetStatus(QStringLiteral("Соединение с %1, порт %2...").arg(Host).arg(Port));
     AnswerTimer.start(AnswerTimeout);
     Socket->connectToHost(Host, Port);
 }
 
-void TfmNetworkGame::Received(const std::string& Text) {
-    const Dxp::TParsed Parsed = Dxp::Parse(Text);
-    const auto* Req = Parsed.Message ? std::get_if<Dxp::TGameReq>(&*Parsed.Message) : nullptr;
-    const auto* Acc = Parsed.Message ? std::get_if<Dxp::TGameAcc>(&*Parsed.Message) : nullptr;
-    if (!Initiator && Req) {
-        AnswerGameReq(*Req);
-        return;
-    }
-    if (Initiator && Acc) {
-        switch (Acc->Code) {
-        case Dxp::TAccept::Accepted:
-            Begin(HereColor, Acc->Name);
-            return;
-        case Dxp::TAccept::BadVersion:
-            GiveUp(QStringLiteral("Соперник не знает этой версии протокола"));
-            return;
-        default:
-            GiveUp(QStringLiteral("Соперник отказался от партии"));
-            return;
-        }
-    }
-    GiveUp(Initiator ? QStringLiteral("Соперник ответил не на предложение партии")
-                     : QStringLiteral("Соперник прислал не предложение партии"));
-}
-
 void TfmNetworkGame::AnswerGameReq(const Dxp::TGameReq& Req) {
     AnswerTimer.stop();
-    Link->Pause();
     const std::int32_t Color = Req.FollowerColor;
-    const std::string Own = Dxp::AsciiName(OwnName(Color).toStdString());
-    const auto Refuse = [this, &Own](Dxp::TAccept Code, const QString& Text) {
-        Link->Send(Dxp::TGameAcc{Own, Code});
-        GiveUp(Text);
-    };
-    if (Req.Version != 1) {
-        Refuse(Dxp::TAccept::BadVersion,
-               QStringLiteral("Соперник предлагает партию по другой версии протокола"));
-        return;
-    }
-    // Only the start: this game has no way to set up a position.
-    if (Req.ToMove) {
-        Refuse(Dxp::TAccept::NotThisGame,
-               QStringLiteral("Соперник предлагает партию с расставленной позиции"));
-        return;
-    }
-    const bool Yes = Form->Question(QStringLiteral("%1 предлагает партию; вы играете %2. Принять?")
-                                        .arg(PeerName(Req.Name), ColorName(Color)),
-                                    windowTitle());
-    if (!Link)
+    const QString Peer =
+        Req.Name.empty()
+            ? QStringLiteral("Соперник")
+            : QString::fromLatin1(Req.Name.data(), static_cast<qsizetype>(Req.Name.size()));
+    const bool Yes = Form->Question(
+        QStringLiteral("%1 предлагает партию; вы играете %2. Принять?").arg(Peer, ColorName(Color)),
+        windowTitle());
+    if (!Connection)
         return; // the peer went while the question was open, and was told of in a box
     if (!Yes) {
-        Link->Send(Dxp::TGameAcc{Own, Dxp::TAccept::NotThisGame});
+        Connection->Answer(false);
         Stop();
         ui->lbStatus->clear();
         return;
     }
-    Link->Send(Dxp::TGameAcc{Own, Dxp::TAccept::Accepted});
-    Begin(Color, Req.Name);
-}
-
-void TfmNetworkGame::Begin(std::int32_t Here, const std::string& Peer) {
-    AnswerTimer.stop();
-    TDxpLink* Taken = std::exchange(Link, nullptr);
-    disconnect(Taken, nullptr, this, nullptr);
-    disconnect(Taken->Socket(), nullptr, this, nullptr);
-    Taken->Pause();
-    Form->StartGame(new TNetworkOpponent(1 - Here, Taken, Form), PeerName(Peer));
-    Stop();
-    accept();
+    Connection->Answer(true);
 }

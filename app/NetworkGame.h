@@ -3,9 +3,11 @@
 #pragma once
 
 #include "Dxp.h"
+#include "Session.h"
 
 #include <QDialog>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <memory>
 
 class QTcpServer;
+class TDxpConnection;
 class TDxpLink;
 class TfmCheckers;
 namespace Ui {
@@ -42,18 +45,19 @@ private:
     std::unique_ptr<Ui::TfmNetworkGame> ui;
 
     void PeerConnected();
-    void Received(const std::string& Text);
+    void Take(TDxpLink* Link, Dxp::TRole Role); // the connection from here on
     void AnswerGameReq(const Dxp::TGameReq& Req);
-    void Begin(std::int32_t HereColor, const std::string& Peer);
     void GiveUp(const QString& Text); // no game: stops everything and shows why
     void Stop();
     void SetBusy(bool Busy);
+    void SetStatus(const QString& Text); // shown and said
     QString OwnName(std::int32_t HereColor) const;
     QString CannotConnect() const;
 
     TfmCheckers* Form;
     QTcpServer* Server = nullptr;
-    TDxpLink* Link = nullptr;
+    TDxpLink* Link = nullptr;            // until the connection takes it
+    QPointer<TDxpConnection> Connection; // until the game begins
     bool Initiator = false;
     QString Host; // connected to, when Initiator
     quint16 Port = 0;

@@ -113,6 +113,38 @@ void PrintTables(const TCollector& C) {
     if (const auto Wait = C.Counter("Computer/StopWait", "longest"))
         Table.Add("Wait for a stopped «Мастер» search, the longest of 20", TTable::Time(*Wait), "",
                   "", "≤ 5 ms: a stop must feel immediate", *Wait <= 5e6);
+    // Master's search on one thread, a second a position. Measured 2027-01-05 with the machine's
+    // 15 cores loaded some 23 deep: 3.0 million nodes a second, depth 11 at the least and 11.8 on
+    // the mean. A fifth fewer nodes is a search that has grown a cost at every node (an
+    // allocation, a table probe gone wrong), and two plies less one that lost its ordering or its
+    // table: each search ply costs some two to three times the last. Both figures are the
+    // search's own speed, with nothing of the window in them.
+    if (const auto Nps = C.Counter("Computer/Search/OneSecond", "nps")) {
+        Table.Add("«Мастер»'s search on one thread, nodes per second over 5 positions of 1 s",
+                  TTable::Number(*Nps / 1e6, 2) + " M", "", "",
+                  "≥ 2.4 M: a fifth under the 3.0 M measured", *Nps >= 2.4e6);
+        const auto Least = C.Counter("Computer/Search/OneSecond", "depth_least");
+        const auto Mean = C.Counter("Computer/Search/OneSecond", "depth_mean");
+        if (Least && Mean)
+            Table.Add("The depth it completes in 1 s, the least of the start and 4 middle games "
+                      "(mean " +
+                          TTable::Number(*Mean, 1) + ")",
+                      TTable::Number(*Least, 0), "", "", "≥ 9: two plies under the 11 measured",
+                      *Least >= 9);
+    }
+    // The tables are built beside the game's first turns and first asked dozens of turns later.
+    if (const auto Build = C.Counter("Computer/Endgames/Build", "seconds"))
+        Table.Add("«Мастер»'s endgame tables of up to 4 pieces, built on one thread (" +
+                      TTable::Number(C.Counter("Computer/Endgames/Build", "bytes").value_or(0) /
+                                         (1 << 20),
+                                     1) +
+                      " MiB)",
+                  TTable::Number(*Build, 2) + " s", "", "",
+                  "≤ 10 s: a game's opening, long before 4 pieces", *Build <= 10);
+    if (const auto Wait = C.Counter("Computer/Endgames/Stop", "longest"))
+        Table.Add("Wait for a game with «Мастер» to end while its tables are built, the longest "
+                  "of 10",
+                  TTable::Time(*Wait), "", "", "≤ 5 ms: the game ends at once", *Wait <= 5e6);
     // A benchmark that stopped short has no figures, and falls short.
     for (const auto& [Name, R] : C.Runs)
         if (R.error_occurred)

@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,8 +48,9 @@ void Reply(benchmark::State& State, TLevel Level) {
     bool Answered = true;
     for (auto _ : State) {
         F.miComputerGameClick();
-        SetUpPosition(*View.Board, MiddleGames[Game++ % std::size(MiddleGames)]);
-        View.Refresh();
+        TChessBoard Pieces;
+        SetUpPosition(Pieces, MiddleGames[Game++ % std::size(MiddleGames)]);
+        F.SetUpGame(Pieces, ColorWhite);
         QCoreApplication::processEvents();
         TChessBoard Scratch;
         CopyPosition(*View.Board, Scratch);
@@ -114,9 +116,78 @@ void StopWait(benchmark::State& State) {
     State.counters["longest"] = Longest * 1e9;
 }
 
+// Master's search alone, on this thread, one second for each middle game and for the start: its
+// nodes a second and the deepest iteration it completes.
+void SearchSecond(benchmark::State& State) {
+    TSearchLimits Limits = LimitsOf(TLevel::Master);
+    Limits.MaxDepth = 60;
+    Limits.Soft = Limits.Hard = std::chrono::milliseconds{1000};
+    std::vector<TEnginePosition> Positions{TEnginePosition::Start()};
+    for (const char* Text : MiddleGames) {
+        TChessBoard Board;
+        SetUpPosition(Board, Text);
+        Positions.push_back(TEnginePosition::FromBoard(Board, ColorWhite));
+    }
+    double Nodes = 0, Seconds = 0, Depths = 0;
+    int Least = 1000;
+    for (auto _ : State)
+        for (const TEnginePosition& P : Positions) {
+            TSearcher Searcher(Limits);
+            const TClock::time_point Start = TClock::now();
+            const TSearchOutcome Outcome = Searcher.Choose(P, 1, {});
+            Seconds += std::chrono::duration<double>(TClock::now() - Start).count();
+            Nodes += double(Outcome.Nodes);
+            Depths += Outcome.Depth;
+            Least = std::min(Least, Outcome.Depth);
+        }
+    State.counters["nps"] = Nodes / Seconds;
+    State.counters["depth_least"] = Least;
+    State.counters["depth_mean"] = Depths / double(Positions.size() * State.iterations());
+    State.counters["positions"] = double(Positions.size());
+}
+
+// Master's endgame tables, built on this thread as a game against it builds them on one of its
+// own; and how long a game that ends meanwhile waits for that build to let go.
+void EndgameBuild(benchmark::State& State) {
+    double Seconds = 0;
+    std::uint64_t Bytes = 0;
+    for (auto _ : State) {
+        TEndgameTables Tables;
+        const TClock::time_point Start = TClock::now();
+        Tables.Build(MasterEndgamePieces);
+        Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
+        Bytes = Tables.Bytes();
+    }
+    State.counters["seconds"] = Seconds;
+    State.counters["bytes"] = double(Bytes);
+}
+
+void EndgameStop(benchmark::State& State) {
+    double Longest = 0;
+    for (auto _ : State)
+        for (int i = 0; i < 10; ++i) {
+            std::optional<TSearcher> Searcher(std::in_place, TLevel::Master);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1 + 97 * i));
+            const TClock::time_point Asked = TClock::now();
+            Searcher.reset();
+            Longest =
+                std::max(Longest, std::chrono::duration<double>(TClock::now() - Asked).count());
+        }
+    State.counters["longest"] = Longest * 1e9;
+}
+
 } // namespace
 
 void RegisterComputerBenchmarks() {
+    benchmark::RegisterBenchmark("Computer/Search/OneSecond", SearchSecond)
+        ->Iterations(1)
+        ->Repetitions(1);
+    benchmark::RegisterBenchmark("Computer/Endgames/Build", EndgameBuild)
+        ->Iterations(1)
+        ->Repetitions(1);
+    benchmark::RegisterBenchmark("Computer/Endgames/Stop", EndgameStop)
+        ->Iterations(1)
+        ->Repetitions(1);
     for (const auto& [Name, Level] : {std::pair{"Computer/Reply/Novice", TLevel::Novice},
                                       std::pair{"Computer/Reply/Amateur", TLevel::Amateur},
                                       std::pair{"Computer/Reply/Master", TLevel::Master}})

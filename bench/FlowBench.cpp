@@ -29,9 +29,10 @@ void QuietMove(benchmark::State& State) {
     TfmCheckers& Form = FlowForm();
     TVisualChessBoard& View = *Form.VisualBoard;
     Form.miStartLocalGameClick();
-    SetUpPosition(*View.Board, "w21 w41 w61 w81 w12 w32 w52 w72 W23 w43 w63 w83 "
-                               "b16 b36 b56 B76 b27 b47 b67 b87 b18 b38 b58 b78");
-    View.Refresh();
+    TChessBoard Pieces;
+    SetUpPosition(Pieces, "w21 w41 w61 w81 w12 w32 w52 w72 W23 w43 w63 w83 "
+                          "b16 b36 b56 B76 b27 b47 b67 b87 b18 b38 b58 b78");
+    Form.SetUpGame(Pieces, ColorWhite);
     QCoreApplication::processEvents();
     const std::pair<TBoardPos, TBoardPos> Cycle[4] = {
         {{2, 3}, {1, 4}}, {{7, 6}, {8, 5}}, {{1, 4}, {2, 3}}, {{8, 5}, {7, 6}}};

@@ -1,11 +1,13 @@
 #include "Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,6 +60,12 @@ int Distance(int A, int B) {
 template <class Body> void ForEachSquare(std::uint32_t Set, Body&& Do) {
     for (; Set; Set &= Set - 1)
         Do(std::countr_zero(Set));
+}
+
+int MaterialOf(const TEnginePosition& P) {
+    const std::uint32_t Us = P.Pieces(P.ToMove()), Them = P.Pieces(1 - P.ToMove());
+    return ManValue * (Count(Us) - Count(Them)) +
+           (KingValue - ManValue) * (Count(Us & P.Kings()) - Count(Them & P.Kings()));
 }
 
 // One side's material and placing, from that side's own view.
@@ -145,10 +153,10 @@ struct TTrail {
 
 class TSearch {
 public:
-    TSearch(const TSearchLimits& Limits, std::stop_token Stop,
-            std::span<const TEnginePosition> History)
-        : Limits(Limits), Stop(std::move(Stop)), Started(TClock::now()), Table(Limits.TableBits),
-          MoveStack(MaxPly + 1) {
+    TSearch(const TSearchLimits& Limits, TTable& Table, const TEndgameTables* Endgames,
+            std::stop_token Stop, std::span<const TEnginePosition> History)
+        : Limits(Limits), Stop(std::move(Stop)), Started(TClock::now()), Table(Table),
+          Endgames(Endgames), MoveStack(MaxPly + 1) {
         for (const TEnginePosition& P : History)
             Trail.push_back(TTrail::Of(P));
     }
@@ -160,6 +168,18 @@ private:
         if (Stop.stop_requested())
             return true;
         return Limits.Hard.count() > 0 && TClock::now() - Started >= Limits.Hard;
+    }
+
+    std::optional<TTableValue> Probe(const TEnginePosition& P) const {
+        if (!Endgames || Count(P.Pieces(ColorWhite) | P.Pieces(ColorBlack)) > Endgames->Pieces())
+            return std::nullopt;
+        return Endgames->Probe(P);
+    }
+
+    // A known end counts as the search's own: the plies to it from the root.
+    static int ScoreOf(const TTableValue& V, int Ply) {
+        const int End = WinScore - Ply - V.Plies;
+        return V.Kind == TTableValue::Win ? End : V.Kind == TTableValue::Loss ? -End : 0;
     }
 
     bool Repeated(const TTrail& Here) const {
@@ -185,7 +205,8 @@ private:
     const TSearchLimits& Limits;
     std::stop_token Stop;
     TClock::time_point Started;
-    TTable Table;
+    TTable& Table;
+    const TEndgameTables* Endgames; // none, or complete
     std::vector<TEngineMoves> MoveStack;
     std::vector<std::vector<int>> OrderKeys = std::vector<std::vector<int>>(MaxPly + 1);
     std::vector<TTrail> Trail;
@@ -193,6 +214,8 @@ private:
     std::array<std::array<int, SquareCount>, SquareCount> Successes{};
     std::uint64_t Nodes = 0;
     bool Aborted = false;
+    // Material alone at the leaves, the table neither read nor written: what a turn costs.
+    bool MaterialOnly = false;
 };
 
 void TSearch::Order(const TEnginePosition& P, TEngineMoves& Moves, const TEntry* Hit, int Ply) {
@@ -232,6 +255,8 @@ int TSearch::Search(const TEnginePosition& P, int Depth, int Alpha, int Beta, in
     const TTrail Here = TTrail::Of(P);
     if (Repeated(Here))
         return 0;
+    if (const std::optional<TTableValue> Known = Probe(P))
+        return ScoreOf(*Known, Ply);
     TEngineMoves& Moves = MoveStack[Ply];
     P.Generate(Moves);
     if (Moves.empty())
@@ -239,9 +264,10 @@ int TSearch::Search(const TEnginePosition& P, int Depth, int Alpha, int Beta, in
     // Captures are compulsory, so a position with one on offer is never quiet: the search goes
     // on through whole capture sequences before it trusts the evaluation.
     if (Ply >= MaxPly || (Depth <= 0 && !Moves.front().Capture()))
-        return Evaluate(P);
+        return MaterialOnly ? MaterialOf(P) : Evaluate(P);
 
-    TEntry& Slot = Table[Here.Hash];
+    TEntry Scratch{};
+    TEntry& Slot = MaterialOnly ? Scratch : Table[Here.Hash];
     const TEntry* Hit = Slot.Key == Here.Hash ? &Slot : nullptr;
     if (Hit && Hit->Depth >= Depth) {
         const int Stored = FromTable(Hit->Score, Ply);
@@ -341,25 +367,52 @@ TSearchOutcome TSearch::Run(const TEnginePosition& Root, std::uint64_t Dice) {
         Outcome.Depth = Depth;
         if (std::abs(Outcome.Score) > WonGame && WinScore - std::abs(Outcome.Score) <= Depth)
             break; // the end of the game is in sight: a deeper look changes nothing
+        if (Probe(Root))
+            break; // every turn leads to a position the tables know
         if (Limits.Soft.count() > 0 && TClock::now() - Started >= Limits.Soft)
             break;
     }
 
-    // By chance among the turns that lose little against the best, each scored on its own.
+    // By chance among the turns that lose little against the best, each scored on its own, and
+    // never one that comes out with less material than another, as far as the level looks.
     if (Limits.Margin > 0 && Outcome.Depth > 0 && Moves.size() > 1 && !Aborted) {
-        std::vector<std::size_t> Near;
-        int Best = -Infinity;
+        std::vector<int> Material(Moves.size(), -Infinity);
         for (std::size_t i = 0; i < Moves.size() && !Aborted; ++i) {
             Trail.push_back(RootTrail);
             Scores[i] = -Search(Root.After(Moves[i]), Outcome.Depth - 1, -Infinity, Infinity, 1);
+            MaterialOnly = true;
+            Material[i] = -Search(Root.After(Moves[i]), Outcome.Depth - 1, -Infinity, Infinity, 1);
+            MaterialOnly = false;
             Trail.pop_back();
-            Best = std::max(Best, Scores[i]);
         }
         if (!Aborted) {
-            for (std::size_t i = 0; i < Moves.size(); ++i)
-                if (Scores[i] >= Best - Limits.Margin)
-                    Near.push_back(i);
             std::mt19937_64 Random(Dice);
+            // A shot gives a piece away for more: a quiet turn that the other side must answer
+            // by taking, and that comes out ahead of every turn that gives nothing. A level that
+            // misses its shots this turn sees only the other turns.
+            std::vector<bool> Open(Moves.size(), true);
+            if (Limits.MissShots > 0 && static_cast<int>(Random() % 100) < Limits.MissShots) {
+                std::vector<bool> Gives(Moves.size());
+                int BestPlain = -Infinity;
+                for (std::size_t i = 0; i < Moves.size(); ++i) {
+                    Gives[i] = !Moves[i].Capture() && Root.After(Moves[i]).HasCapture();
+                    if (!Gives[i])
+                        BestPlain = std::max(BestPlain, Material[i]);
+                }
+                for (std::size_t i = 0; i < Moves.size() && BestPlain > -Infinity; ++i)
+                    Open[i] = !Gives[i] || Material[i] <= BestPlain;
+            }
+            int Keep = -Infinity, Best = -Infinity;
+            for (std::size_t i = 0; i < Moves.size(); ++i)
+                if (Open[i])
+                    Keep = std::max(Keep, Material[i]);
+            for (std::size_t i = 0; i < Moves.size(); ++i)
+                if (Open[i] && Material[i] == Keep)
+                    Best = std::max(Best, Scores[i]);
+            std::vector<std::size_t> Near;
+            for (std::size_t i = 0; i < Moves.size(); ++i)
+                if (Open[i] && Material[i] == Keep && Scores[i] >= Best - Limits.Margin)
+                    Near.push_back(i);
             const std::size_t Pick = Near[Random() % Near.size()];
             Chosen = Moves[Pick];
             Outcome.Score = Scores[Pick];
@@ -377,7 +430,11 @@ TSearchLimits LimitsOf(TLevel Level) {
     using std::chrono::milliseconds;
     switch (Level) {
     case TLevel::Novice:
-        return {.MaxDepth = 2, .Hard = milliseconds{1500}, .Margin = 60, .TableBits = 16};
+        return {.MaxDepth = 2,
+                .Hard = milliseconds{1500},
+                .Margin = 150,
+                .TableBits = 16,
+                .MissShots = 97};
     case TLevel::Amateur:
         return {.MaxDepth = 6, .Hard = milliseconds{1500}, .TableBits = 18};
     case TLevel::Master:
@@ -399,9 +456,56 @@ int Evaluate(const TEnginePosition& P) {
     return Score;
 }
 
+struct TSearcher::TState {
+    TState(const TSearchLimits& Limits, std::shared_ptr<const TEndgameTables> Endgames)
+        : Limits(Limits), Table(Limits.TableBits), Endgames(std::move(Endgames)),
+          EndgamesReady(this->Endgames != nullptr) {}
+
+    TSearchLimits Limits;
+    TTable Table;
+    std::shared_ptr<const TEndgameTables> Endgames;
+    std::atomic<bool> EndgamesReady;
+    std::jthread Builder; // last, so that it is stopped and joined before the rest goes
+};
+
+TSearcher::TSearcher(const TSearchLimits& Limits, std::shared_ptr<const TEndgameTables> Endgames)
+    : State(std::make_unique<TState>(Limits, std::move(Endgames))) {}
+
+// Master's tables are built beside the game's first turns; its searches use them once they are
+// complete.
+TSearcher::TSearcher(TLevel Level) : TSearcher(LimitsOf(Level)) {
+    if (Level != TLevel::Master)
+        return;
+    auto Building = std::make_shared<TEndgameTables>();
+    State->Endgames = Building;
+    State->Builder = std::jthread([Building, &Ready = State->EndgamesReady](std::stop_token Stop) {
+        if (Building->Build(MasterEndgamePieces, Stop))
+            Ready.store(true, std::memory_order_release);
+    });
+}
+
+TSearcher::~TSearcher() = default;
+TSearcher::TSearcher(TSearcher&&) noexcept = default;
+TSearcher& TSearcher::operator=(TSearcher&&) noexcept = default;
+
+const TSearchLimits& TSearcher::Limits() const {
+    return State->Limits;
+}
+
+bool TSearcher::EndgamesReady() const {
+    return State->EndgamesReady.load(std::memory_order_acquire);
+}
+
+TSearchOutcome TSearcher::Choose(const TEnginePosition& Position, std::uint64_t Dice,
+                                 std::stop_token Stop, std::span<const TEnginePosition> History) {
+    const TEndgameTables* Endgames =
+        State->EndgamesReady.load(std::memory_order_acquire) ? State->Endgames.get() : nullptr;
+    TSearch Search(State->Limits, State->Table, Endgames, std::move(Stop), History);
+    return Search.Run(Position, Dice);
+}
+
 TSearchOutcome ChooseTurn(const TEnginePosition& Position, const TSearchLimits& Limits,
                           std::uint64_t Dice, std::stop_token Stop,
                           std::span<const TEnginePosition> History) {
-    TSearch Search(Limits, std::move(Stop), History);
-    return Search.Run(Position, Dice);
+    return TSearcher(Limits).Choose(Position, Dice, std::move(Stop), History);
 }

@@ -121,6 +121,16 @@ TEnginePosition TEnginePosition::Start() {
     return P;
 }
 
+TEnginePosition TEnginePosition::FromBits(std::uint32_t White, std::uint32_t Black,
+                                          std::uint32_t Kings, std::int32_t ToMove) {
+    TEnginePosition P;
+    P.White = White;
+    P.Black = Black & ~White;
+    P.KingBits = Kings & (P.White | P.Black);
+    P.Side = ToMove == ColorWhite ? ColorWhite : ColorBlack;
+    return P;
+}
+
 std::uint64_t TEnginePosition::Hash() const {
     return Mix(White | (std::uint64_t{Black} << 32)) ^
            Mix(KingBits | (std::uint64_t(Side + 1) << 32));

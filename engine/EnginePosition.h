@@ -38,6 +38,9 @@ public:
     // there, and such a board stops the program.
     static TEnginePosition FromBoard(const TChessBoard& Board, std::int32_t ToMove);
     static TEnginePosition Start();
+    // The pieces as bit sets of squares; Kings a subset of the two colours' pieces.
+    static TEnginePosition FromBits(std::uint32_t White, std::uint32_t Black, std::uint32_t Kings,
+                                    std::int32_t ToMove);
 
     std::int32_t ToMove() const { return Side; }
     std::uint32_t Pieces(std::int32_t Color) const { return Color == ColorWhite ? White : Black; }

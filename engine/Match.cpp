@@ -20,11 +20,20 @@ TSearchLimits GreedyLimits() {
 
 TGameRecord PlayGame(const TEnginePosition& Opening, const TSearchLimits& White,
                      const TSearchLimits& Black, std::uint64_t Dice, TGameRules Rules) {
+    TSearcher WhiteSearcher(White), BlackSearcher(Black);
+    return PlayGame(Opening, WhiteSearcher, BlackSearcher, Dice, Rules);
+}
+
+TGameRecord PlayGame(const TEnginePosition& Opening, TSearcher& White, TSearcher& Black,
+                     std::uint64_t Dice, TGameRules Rules) {
     TGameRecord Record;
     TChessBoard Referee;
     Opening.ToBoard(Referee);
     TEnginePosition Position = Opening;
     std::vector<TEnginePosition> History;
+    // Each side keeps its searcher for the whole game, as the computer does in a game played
+    // through the window.
+    TSearcher* Searchers[2] = {&White, &Black};
     int Quiet = 0;
     for (;;) {
         const std::int32_t Side = Position.ToMove();
@@ -37,9 +46,8 @@ TGameRecord PlayGame(const TEnginePosition& Opening, const TSearchLimits& White,
             return Record;
         }
         const auto Began = std::chrono::steady_clock::now();
-        const TSearchOutcome Outcome =
-            ChooseTurn(Position, Side == ColorWhite ? White : Black,
-                       Dice * 1000003u + static_cast<std::uint64_t>(Record.Plies), {}, History);
+        const TSearchOutcome Outcome = Searchers[Side]->Choose(
+            Position, Dice * 1000003u + static_cast<std::uint64_t>(Record.Plies), {}, History);
         const auto Took = std::chrono::duration_cast<std::chrono::microseconds>(
             std::chrono::steady_clock::now() - Began);
         Record.LongestThought[Side] = std::max(Record.LongestThought[Side], Took);

@@ -31,6 +31,9 @@ TSearchLimits GreedyLimits();
 // Plays from Opening to the end: a side to move without a turn has lost.
 TGameRecord PlayGame(const TEnginePosition& Opening, const TSearchLimits& White,
                      const TSearchLimits& Black, std::uint64_t Dice, TGameRules Rules = {});
+// The same with the searchers given, each kept for the whole game.
+TGameRecord PlayGame(const TEnginePosition& Opening, TSearcher& White, TSearcher& Black,
+                     std::uint64_t Dice, TGameRules Rules = {});
 
 // The distinct positions after Plies turns from the start that neither side has already lost
 // material in or is about to, in the order of the turns.

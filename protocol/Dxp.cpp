@@ -53,7 +53,7 @@ public:
     }
 
     std::string Name() {
-        std::string Name(Text.substr(Pos, NameLength));
+        std::string Name = ShownName(Text.substr(Pos, NameLength));
         Pos += NameLength;
         Name.erase(Name.find_last_not_of(' ') + 1);
         return Name;
@@ -293,9 +293,27 @@ int Sign(int Value) {
 
 } // namespace
 
+namespace {
+
+// Where a message of this type holds a name, the one place a byte outside printable ASCII is
+// let through.
+std::pair<std::size_t, std::size_t> NameSpan(std::string_view Text) {
+    if (Text[0] == 'R')
+        return {3, 3 + NameLength};
+    if (Text[0] == 'A')
+        return {1, 1 + NameLength};
+    return {0, 0};
+}
+
+} // namespace
+
 TParsed Parse(std::string_view Text) {
     if (Text.empty())
         return Failure(TParseError::Empty, 0);
+    const auto [NameFrom, NameTo] = NameSpan(Text);
+    for (std::size_t i = 0; i < Text.size(); ++i)
+        if (!Printable(Text[i]) && (i < NameFrom || i >= NameTo))
+            return Failure(TParseError::BadByte, i);
     switch (Text[0]) {
     case 'R':
         return ParseGameReq(Text);
@@ -347,6 +365,21 @@ std::string AsciiName(std::string_view Text) {
     return Out;
 }
 
+std::string ShownName(std::string_view Bytes) {
+    std::string Shown;
+    std::size_t Pos = 0;
+    while (Pos < Bytes.size()) {
+        const std::size_t At = Pos;
+        const long Code = NextCodePoint(Bytes, Pos);
+        if (Code < 0)
+            Pos = At + 1;
+        Shown += Code >= 0 && Code < 0x80 && Printable(static_cast<char>(Code))
+                     ? static_cast<char>(Code)
+                     : '?';
+    }
+    return Shown;
+}
+
 std::vector<std::string> TFramer::Feed(std::string_view Bytes) {
     std::vector<std::string> Messages;
     for (const char C : Bytes) {
@@ -355,8 +388,6 @@ std::vector<std::string> TFramer::Feed(std::string_view Bytes) {
         if (C == '\0') {
             Messages.push_back(std::move(Partial));
             Partial.clear();
-        } else if (!Printable(C)) {
-            FState = TState::BadByte;
         } else if (Partial.size() == MaxMessageLength) {
             FState = TState::TooLong;
         } else {
@@ -453,8 +484,18 @@ TResolved ResolveMove(TChessBoard& Board, std::int32_t Color, const TMove& Move)
     }
     if (Matches.empty())
         return {};
-    if (Matches.size() > 1)
-        return {TResolve::Ambiguous, {}};
+    // Two routes round the same pieces to the same cell may still differ in the piece that
+    // arrives: a man that passes the far row on one of them is a king at the end.
+    TChessBoard After;
+    std::optional<TFields> First;
+    for (const TTurn& Turn : Matches) {
+        CopyPosition(Board, After);
+        PlayTurn(After, Turn);
+        if (!First)
+            First = FieldsOf(After);
+        else if (FieldsOf(After) != *First)
+            return {TResolve::Ambiguous, {}};
+    }
     return {TResolve::Legal, std::move(Matches.front())};
 }
 

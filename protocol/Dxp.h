@@ -28,7 +28,7 @@ using TFields = std::array<char, FieldCount>;
 
 struct TGameReq {
     int Version = 1;
-    std::string Name; // the initiator's, trailing spaces dropped
+    std::string Name; // the initiator's, trailing spaces dropped, shown as ShownName gives it
     std::int32_t FollowerColor = ColorWhite;
     int Minutes = 0;                    // thinking time, read and never enforced
     int Moves = 0;                      // moves for that time
@@ -41,7 +41,7 @@ struct TGameReq {
 enum class TAccept { Accepted = 0, BadVersion = 1, NotThisGame = 2, Never = 3 };
 
 struct TGameAcc {
-    std::string Name; // the follower's, trailing spaces dropped
+    std::string Name; // the follower's, as in TGameReq
     TAccept Code = TAccept::Accepted;
 
     friend bool operator==(const TGameAcc&, const TGameAcc&) = default;
@@ -99,6 +99,7 @@ enum class TParseError {
     BadField,    // a field number outside 1..32, or a field character outside e w z W Z
     BadCode,     // an acceptance, end or back code DXP does not have
     BadPosition, // neither A nor B
+    BadByte,     // a byte outside printable ASCII anywhere but in a name
 };
 
 struct TParsed {
@@ -110,6 +111,10 @@ struct TParsed {
 // Text is one message without its NUL.
 TParsed Parse(std::string_view Text);
 
+// A peer's name as it may be shown: printable ASCII as it stands, and '?' for each character
+// that is not, a whole UTF-8 sequence counting as one and any other byte as one.
+std::string ShownName(std::string_view Bytes);
+
 // The text of a message without its NUL. A name is cut or padded to 32 characters; a chat text
 // longer than a message allows is cut.
 std::string Make(const TMessage& Message);
@@ -118,11 +123,12 @@ std::string Make(const TMessage& Message);
 // printable ASCII as '?', at most 32 characters. Text is UTF-8.
 std::string AsciiName(std::string_view Text);
 
-// Splits a byte stream into messages. A message longer than MaxMessageLength, or a byte outside
-// printable ASCII before its NUL, is a protocol error, after which the framer takes nothing more.
+// Splits a byte stream into messages. A message longer than MaxMessageLength is a protocol
+// error, after which the framer takes nothing more; what bytes a message may hold is Parse's
+// business.
 class TFramer {
 public:
-    enum class TState { Fine, TooLong, BadByte };
+    enum class TState { Fine, TooLong };
 
     // Appends the bytes and hands back every message they complete, in order; the messages
     // that came whole before an error are still handed back.
@@ -159,8 +165,10 @@ struct TResolved {
     TTurn Turn; // with Legal
 };
 
-// The one legal turn of Color on Board that goes from the move's from field to its to field
-// taking exactly the listed pieces, in any order. Board is left as it was.
+// The legal turn of Color on Board that goes from the move's from field to its to field taking
+// exactly the listed pieces, in any order. A MOVE names no route: where several turns fit, it
+// is one move if they all leave the same position, and ambiguous otherwise. Board is left as
+// it was.
 TResolved ResolveMove(TChessBoard& Board, std::int32_t Color, const TMove& Move);
 
 } // namespace Dxp

@@ -37,7 +37,7 @@ std::string TagLine(std::string_view Name, const std::string& Value) {
     std::string Clean;
     for (char C : Value)
         Clean += static_cast<unsigned char>(C) < 0x20 || C == 0x7F ? ' ' : C;
-    // Appended piece by piece: GCC 12's -Wrestrict misreads "[" + std::string at -O2.
+    // Appended piece by piece: GCC 12 at -O3 takes "[" + std::string for an overlapping copy.
     std::string Line = "[";
     Line += Name;
     Line += " \"";

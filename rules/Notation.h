@@ -27,6 +27,11 @@ constexpr char FileLetter(int Col) {
     return static_cast<char>('a' + FileOfCol(Col) - 1);
 }
 
+// The books' order of cells: by rows from 1, each row from a (the columns run from h).
+constexpr bool BooksOrder(TBoardPos A, TBoardPos B) {
+    return A.Row != B.Row ? A.Row < B.Row : A.Col > B.Col;
+}
+
 // "c3" for a cell on the playing area.
 std::string CellName(TBoardPos Cell);
 // The cell a name such as "c3" stands for; nothing for anything but a file letter and a row digit.

@@ -1,5 +1,8 @@
 #include "Turns.h"
 
+#include "Notation.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -109,6 +112,23 @@ std::vector<TTurn> ListTurns(TChessBoard& Board, std::int32_t Color) {
     std::vector<TTurn> Turns;
     ForEachTurn(Board, Color, [&Turns](const TTurn& Turn) { Turns.push_back(Turn); });
     return Turns;
+}
+
+std::optional<TBoardPos> NextMovablePiece(TChessBoard& Board, std::int32_t Color, TBoardPos From,
+                                          bool Forward) {
+    std::vector<TBoardPos> Pieces;
+    for (const TTurn& Turn : ListTurns(Board, Color))
+        if (std::find(Pieces.begin(), Pieces.end(), Turn.From) == Pieces.end())
+            Pieces.push_back(Turn.From);
+    if (Pieces.empty())
+        return std::nullopt;
+    std::sort(Pieces.begin(), Pieces.end(), BooksOrder);
+    if (Forward) {
+        const auto After = std::upper_bound(Pieces.begin(), Pieces.end(), From, BooksOrder);
+        return After == Pieces.end() ? Pieces.front() : *After;
+    }
+    const auto Before = std::lower_bound(Pieces.begin(), Pieces.end(), From, BooksOrder);
+    return Before == Pieces.begin() ? Pieces.back() : *std::prev(Before);
 }
 
 void CopyPosition(const TChessBoard& From, TChessBoard& To) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct TTurn {
@@ -28,6 +29,12 @@ using TTurnVisitor = std::function<void(const TTurn&)>;
 void ForEachTurn(TChessBoard& Board, std::int32_t Color, const TTurnVisitor& Visit);
 
 std::vector<TTurn> ListTurns(TChessBoard& Board, std::int32_t Color);
+
+// The piece after From (or before it) in the books' order among those Color may move (those
+// that must take, while a capture is due), round past the last to the first; none when no
+// piece can move.
+std::optional<TBoardPos> NextMovablePiece(TChessBoard& Board, std::int32_t Color, TBoardPos From,
+                                          bool Forward);
 
 // Makes To hold the same pieces as From, each of the same colour and kind.
 void CopyPosition(const TChessBoard& From, TChessBoard& To);

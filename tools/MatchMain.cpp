@@ -1,7 +1,8 @@
 // match [-j THREADS] [-n OPENINGS] A B [A B ...]: plays each pair of engine settings against
 // each other from OPENINGS positions (spread over the positions three turns from the start),
 // each opening with both colours, and prints the score table. A setting is a level (novice,
-// amateur, master), greedy (one turn deep, captures played out) or depthN (N turns, no clock).
+// amateur, master), greedy (one turn deep, captures played out) or depthN (N turns, no clock),
+// changed if need be by :depth=N, :margin=N or :miss=N. Master plays with its endgame tables.
 // A game is drawn after 30 plies with no capture and no man's move; a draw is half a point.
 #include "Match.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -18,7 +20,7 @@
 
 namespace {
 
-std::optional<TSearchLimits> SettingOf(const std::string& Name) {
+std::optional<TSearchLimits> BaseSettingOf(const std::string& Name) {
     if (Name == "novice")
         return LimitsOf(TLevel::Novice);
     if (Name == "amateur")
@@ -35,14 +37,43 @@ std::optional<TSearchLimits> SettingOf(const std::string& Name) {
     return std::nullopt;
 }
 
+struct TSetting {
+    TSearchLimits Limits;
+    bool Endgames = false;
+};
+
+// A setting may be changed by ":depth=N", ":margin=N", ":miss=N" after its name.
+std::optional<TSetting> SettingOf(const std::string& Text) {
+    const std::string Name = Text.substr(0, Text.find(':'));
+    std::optional<TSearchLimits> Limits = BaseSettingOf(Name);
+    for (std::size_t At = Text.find(':'); Limits && At != std::string::npos;
+         At = Text.find(':', At + 1)) {
+        const std::string Change = Text.substr(At + 1, Text.find(':', At + 1) - At - 1);
+        const std::size_t Equals = Change.find('=');
+        const int Value = Equals == std::string::npos ? -1 : std::atoi(Change.c_str() + Equals + 1);
+        const std::string Key = Change.substr(0, Equals);
+        if (Key == "depth" && Value >= 1 && Value <= 60)
+            Limits->MaxDepth = Value;
+        else if (Key == "margin" && Value >= 0)
+            Limits->Margin = Value;
+        else if (Key == "miss" && Value >= 0 && Value <= 100)
+            Limits->MissShots = Value;
+        else
+            return std::nullopt;
+    }
+    if (!Limits)
+        return std::nullopt;
+    return TSetting{*Limits, Name == "master"};
+}
+
 struct TTally {
     int Games = 0, Wins = 0, Draws = 0, Losses = 0; // of the first setting
     long long Plies = 0;
     std::chrono::microseconds Longest[2]{}; // the first setting's, the second's
 };
 
-TTally PlayPair(const TSearchLimits& A, const TSearchLimits& B,
-                const std::vector<TEnginePosition>& Starts, unsigned Threads) {
+TTally PlayPair(const TSetting& A, const TSetting& B, const std::vector<TEnginePosition>& Starts,
+                unsigned Threads, const std::shared_ptr<const TEndgameTables>& Endgames) {
     TTally Tally;
     std::mutex Lock;
     std::atomic<std::size_t> NextGame{0};
@@ -55,8 +86,10 @@ TTally PlayPair(const TSearchLimits& A, const TSearchLimits& B,
                     const TEnginePosition& Start = Starts[g / 2];
                     // Black moves first from an opening of an odd number of turns.
                     const bool AIsWhite = (g % 2 == 0) == (Start.ToMove() == ColorWhite);
-                    const TGameRecord R =
-                        PlayGame(Start, AIsWhite ? A : B, AIsWhite ? B : A, g + 1);
+                    const TSetting &White = AIsWhite ? A : B, &Black = AIsWhite ? B : A;
+                    TSearcher WhiteSearcher(White.Limits, White.Endgames ? Endgames : nullptr),
+                        BlackSearcher(Black.Limits, Black.Endgames ? Endgames : nullptr);
+                    const TGameRecord R = PlayGame(Start, WhiteSearcher, BlackSearcher, g + 1);
                     const std::lock_guard Guard(Lock);
                     ++Tally.Games;
                     Tally.Plies += R.Plies;
@@ -113,13 +146,19 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < Count; ++i)
         Starts.push_back(All[i * All.size() / Count]);
 
+    std::shared_ptr<const TEndgameTables> Endgames; // built once, for every game that needs them
     std::printf("%-10s %-10s %6s %5s %5s %6s %7s %9s %9s\n", "A", "B", "games", "wins", "draws",
                 "losses", "score", "A max ms", "B max ms");
     for (std::size_t p = 0; p < Names.size(); p += 2) {
-        const std::optional<TSearchLimits> A = SettingOf(Names[p]), B = SettingOf(Names[p + 1]);
+        const std::optional<TSetting> A = SettingOf(Names[p]), B = SettingOf(Names[p + 1]);
         if (!A || !B)
             return Usage(argv[0]);
-        const TTally T = PlayPair(*A, *B, Starts, Threads);
+        if ((A->Endgames || B->Endgames) && !Endgames) {
+            auto Built = std::make_shared<TEndgameTables>();
+            Built->Build(MasterEndgamePieces);
+            Endgames = std::move(Built);
+        }
+        const TTally T = PlayPair(*A, *B, Starts, Threads, Endgames);
         std::printf("%-10s %-10s %6d %5d %5d %6d %6.1f%% %9lld %9lld\n", Names[p].c_str(),
                     Names[p + 1].c_str(), T.Games, T.Wins, T.Draws, T.Losses,
                     100.0 * (T.Wins + 0.5 * T.Draws) / T.Games,

@@ -408,9 +408,10 @@ void TVisualChessBoard::ShowFocusFrame() {
         ShowAnew(GetCellRect(FKeyCursor->Col, FKeyCursor->Row));
 }
 
-// Arrows move the cursor one cell and stop at the edge; the keypad's 7, 9, 1 and 3, or Home,
-// Page Up, End and Page Down, one cell diagonally; Space and Enter act on its cell. Letters read
-// the game, each also as the letter on its key in the Russian layout.
+// Arrows move the cursor one cell and stop at the edge; the keypad's 7, 9, 1 and 3, Home, Page
+// Up, End and Page Down, or Q, E, Z and C (keys no screen reader takes for its own) one cell
+// diagonally; Space and Enter act on its cell. Letters read the game or step, each also as the
+// letter on its key in the Russian layout.
 void TVisualChessBoard::keyPressEvent(QKeyEvent* Event) {
     const Qt::KeyboardModifiers Modifiers = Event->modifiers() & ~Qt::KeypadModifier;
     if (!FKeyCursor || (Modifiers & ~Qt::ShiftModifier) != Qt::NoModifier) {
@@ -439,35 +440,52 @@ void TVisualChessBoard::keyPressEvent(QKeyEvent* Event) {
     }
     const int Col = FKeyCursor->Col, Row = FKeyCursor->Row;
     const bool Keypad = Event->modifiers() & Qt::KeypadModifier;
-    // A diagonal step off the board stays put rather than sliding along the edge.
-    const auto Diagonal = [&](int DCol, int DRow) {
+    // A step off the board stays put, a diagonal one rather than sliding along the edge.
+    const auto Step = [&](int DCol, int DRow) {
         if (OnPlayingArea(Col + DCol, Row + DRow))
             SetKeyCursor(Col + DCol, Row + DRow);
+        else
+            emit OnEdge();
     };
+    struct TDiagonal {
+        int Latin;
+        char16_t Russian;
+        int DCol;
+        int DRow;
+    };
+    static constexpr TDiagonal Diagonals[] = {{Qt::Key_Q, u'Й', -1, 1},
+                                              {Qt::Key_E, u'У', 1, 1},
+                                              {Qt::Key_Z, u'Я', -1, -1},
+                                              {Qt::Key_C, u'С', 1, -1}};
+    for (const TDiagonal& D : Diagonals)
+        if (Event->key() == D.Latin || Event->key() == D.Russian) {
+            Step(D.DCol, D.DRow);
+            return;
+        }
     switch (Event->key()) {
     case Qt::Key_Left:
-        SetKeyCursor(std::max(Col - 1, 1), Row);
+        Step(-1, 0);
         break;
     case Qt::Key_Right:
-        SetKeyCursor(std::min(Col + 1, 8), Row);
+        Step(1, 0);
         break;
     case Qt::Key_Up: // rows count from the bottom
-        SetKeyCursor(Col, std::min(Row + 1, 8));
+        Step(0, 1);
         break;
     case Qt::Key_Down:
-        SetKeyCursor(Col, std::max(Row - 1, 1));
+        Step(0, -1);
         break;
     case Qt::Key_Home:
-        Diagonal(-1, 1);
+        Step(-1, 1);
         break;
     case Qt::Key_PageUp:
-        Diagonal(1, 1);
+        Step(1, 1);
         break;
     case Qt::Key_End:
-        Diagonal(-1, -1);
+        Step(-1, -1);
         break;
     case Qt::Key_PageDown:
-        Diagonal(1, -1);
+        Step(1, -1);
         break;
     case Qt::Key_7:
     case Qt::Key_9:
@@ -475,7 +493,7 @@ void TVisualChessBoard::keyPressEvent(QKeyEvent* Event) {
     case Qt::Key_3:
         if (Keypad) {
             const int Digit = Event->key() - Qt::Key_0;
-            Diagonal(Digit == 7 || Digit == 1 ? -1 : 1, Digit >= 7 ? 1 : -1);
+            Step(Digit == 7 || Digit == 1 ? -1 : 1, Digit >= 7 ? 1 : -1);
         } else {
             QWidget::keyPressEvent(Event);
         }

@@ -76,6 +76,8 @@ signals:
     // Space or Enter on the cursor's cell.
     void OnCellKey(int Col, int Row);
     void OnReadKey(TVisualChessBoard::TReadKey Key);
+    // A key would have taken the cursor off the board; it stays where it was.
+    void OnEdge();
     // What the view shows or remembers has changed: its cells, a mark, the selection, the cursor
     // or the focus. A step may signal many times; readers take the outcome once it is done.
     void Changed();

@@ -83,7 +83,10 @@ TEST_F(TwoBoards, EachTableTellsOfItsOwnViewAlone) {
 
     Views[1]->SetKeyCursor(2, 3);
     Views[1]->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(Look(), (THeard{{{}, {Event(QAccessible::Focus, "g3, пусто")}}}));
+    const THeard Focused = Look();
+    EXPECT_EQ(Focused[0], std::vector<std::string>{});
+    ASSERT_FALSE(Focused[1].empty()); // the cursor's row mates hide first
+    EXPECT_EQ(Focused[1].back(), Event(QAccessible::Focus, "g3, пусто"));
 }
 
 // The table's caches start from what the view shows when it is made: a table made anew tells

@@ -70,8 +70,7 @@ class GameFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         Form.MessageBox = [this](const QString& Text, const QString& Caption) {
-            Boxes.push_back({Text, Caption, Control<QFrame>(Form, "pnChessBoard")->isEnabled(),
-                             Form.Timer1->isActive()});
+            Boxes.push_back({Text, Caption, Form.BoardTakesInput, Form.Timer1->isActive()});
         };
         Form.Now = [this] { return Clock; };
         Form.show();
@@ -86,8 +85,9 @@ protected:
         Form.miStartLocalGameClick();
         if (Position.empty())
             return;
-        SetUpPosition(Board(), Position);
-        View().Refresh();
+        TChessBoard Pieces;
+        SetUpPosition(Pieces, Position);
+        Form.SetUpGame(Pieces, ColorWhite);
     }
 
     QPoint Centre(int Col, int Row) { return CellCentre(View(), Col, Row); }
@@ -137,7 +137,7 @@ TEST_F(GameFlow, WindowStartsWithTheLaidOutClientArea) {
 }
 
 TEST_F(GameFlow, BeforeTheFirstGameNothingRuns) {
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_FALSE(Form.Timer1->isActive());
     EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(), QString("0:00:00"));
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString());
@@ -162,9 +162,17 @@ TEST_F(GameFlow, MenuHoldsTheLaidOutCommandsWithTheirKeys) {
             Items.back().append(";");
         }
     }
+#if defined(Q_OS_WIN)
+    const std::string Redo = "Ctrl+Y"; // Windows' own, with Ctrl+Shift+Z beside it
+#else
+    const std::string Redo = "Ctrl+Shift+Z";
+#endif
     EXPECT_EQ(Items, (std::vector<std::string>{"&Файл: &Выход [Ctrl+Q];",
                                                "&Игра: &Начать игру [Ctrl+N]; &Прервать игру; |; "
-                                               "Игра с &компьютером...; &Сетевая игра...;",
+                                               "Игра с &компьютером...; &Сетевая игра...; |; "
+                                               "&Взять ход назад [Ctrl+Z]; "
+                                               "Ве&рнуть ход [" +
+                                                   Redo + "];",
                                                "&Помощь: &О программе... [F1];"}));
 }
 
@@ -176,12 +184,12 @@ TEST_F(GameFlow, StartSetsUpTheGameWithWhiteToMove) {
               PositionText(ParsePosition("w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w63 w83 "
                                          "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78")));
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_TRUE(Form.Timer1->isActive());
     EXPECT_EQ(Form.Timer1->interval(), 1000);
     EXPECT_TRUE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
     EXPECT_TRUE(Control<QLineEdit>(Form, "lbedBlackName")->isReadOnly());
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
     EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(), QString("0:12:34"));
     EXPECT_TRUE(Boxes.empty());
 }
@@ -216,12 +224,14 @@ TEST_P(Scenario, EndsAsExpected) {
     EXPECT_EQ(Red(), S.Red);
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text().toStdString(), S.Turn);
     const std::string SelectedAt =
-        Form.Selected ? std::to_string(Form.SelCol * 10 + Form.SelRow) : std::string();
+        Form.Game.Selection()
+            ? std::to_string(Form.Game.Selection()->Col * 10 + Form.Game.Selection()->Row)
+            : std::string();
     EXPECT_EQ(SelectedAt, S.SelectedAt);
-    EXPECT_EQ(Form.InCapture, S.InCapture);
+    EXPECT_EQ(Form.Game.InCapture(), S.InCapture);
     EXPECT_EQ(Boxes, S.Boxes);
     const bool GameOver = !S.Boxes.empty();
-    EXPECT_EQ(Control<QFrame>(Form, "pnChessBoard")->isEnabled(), !GameOver);
+    EXPECT_EQ(Form.BoardTakesInput, !GameOver);
     EXPECT_EQ(Form.Timer1->isActive(), !GameOver);
     EXPECT_EQ(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly(), !GameOver);
 }
@@ -353,7 +363,7 @@ TEST_F(GameFlow, EventsOffTheBoardChangeNothing) {
         QTest::mouseRelease(&View(), Qt::LeftButton, {}, P);
     }
     EXPECT_EQ(PositionOf(Board()), Before);
-    EXPECT_TRUE(Form.Selected);
+    EXPECT_TRUE(Form.Game.Selection());
     EXPECT_EQ(Lime(), "14 34");
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
 }
@@ -380,14 +390,14 @@ TEST_F(GameFlow, CancelStopsTheGameAndLeavesThePictureAsItWas) {
     const std::string Position = PositionOf(Board());
     Form.miCancelGameClick();
     EXPECT_EQ(Boxes, std::vector<TBox>{GameOverBox});
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_FALSE(Form.Timer1->isActive());
     EXPECT_FALSE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
     EXPECT_FALSE(Control<QLineEdit>(Form, "lbedBlackName")->isReadOnly());
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
     EXPECT_EQ(Control<QLabel>(Form, "stTimer")->text(), QString("0:00:42"));
     EXPECT_EQ(Lime(), "25 45");
-    EXPECT_TRUE(Form.Selected); // the state keeps its values until the next start
+    EXPECT_TRUE(Form.Game.Selection()); // the state keeps its values until the next start
     // The disabled board takes no input.
     Play("D36 U45 C34");
     EXPECT_EQ(PositionOf(Board()), Position);
@@ -397,7 +407,7 @@ TEST_F(GameFlow, CancelStopsTheGameAndLeavesThePictureAsItWas) {
 TEST_F(GameFlow, CancelWithoutAGameShowsTheSameBox) {
     Form.miCancelGameClick();
     EXPECT_EQ(Boxes, std::vector<TBox>{GameOverBox});
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
 }
 
 TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
@@ -406,7 +416,7 @@ TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
     Form.miStartLocalGameClick();
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
     EXPECT_EQ(Lime(), "");
     EXPECT_TRUE(Boxes.empty());
     Play("D23 U34");
@@ -418,9 +428,9 @@ TEST_F(GameFlow, StartInTheMiddleOfAGameReplacesItAtOnce) {
 TEST_F(GameFlow, StartInsideACaptureSequenceEndsIt) {
     Start("w21 w12 b32 b54 b87");
     Play("D21 U43");
-    ASSERT_TRUE(Form.InCapture);
+    ASSERT_TRUE(Form.Game.InCapture());
     Form.miStartLocalGameClick();
-    EXPECT_FALSE(Form.InCapture);
+    EXPECT_FALSE(Form.Game.InCapture());
     EXPECT_EQ(Red(), "");
     Play("C23");
     EXPECT_EQ(Lime(), "14 34");
@@ -434,9 +444,9 @@ TEST_F(GameFlow, AfterTheEndANewGameCanStart) {
     Play("D45 U23");
     ASSERT_EQ(Boxes.size(), 2u);
     Play("C23"); // the board no longer reacts
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
     Form.miStartLocalGameClick();
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_TRUE(Form.Timer1->isActive());
     Play("C23");
     EXPECT_EQ(Lime(), "14 34");
@@ -480,8 +490,8 @@ TEST_P(Resize, BoardIsTheLargestSquareOfWholeCellsAtEightEight) {
     // Nothing of a board without whole cells can be clicked.
     if (C.Board == 0) {
         QTest::mouseClick(&View(), Qt::LeftButton, {}, QPoint(0, 0));
-        EXPECT_TRUE(Form.Selected);
-        EXPECT_EQ(Form.SelCol * 10 + Form.SelRow, 23);
+        EXPECT_TRUE(Form.Game.Selection());
+        EXPECT_EQ(Form.Game.Selection(), (TBoardPos{2, 3}));
     }
 }
 
@@ -933,7 +943,7 @@ TEST_F(WithoutMouse, ItemLetterChoosesTheItem) {
     QTest::sendKeyEvent(QTest::Click, Control<QMenu>(Form, "miGame"), Qt::Key(0x041D),
                         QStringLiteral("н"), {});
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
 }
 
@@ -946,7 +956,7 @@ TEST_F(WithoutMouse, StandardShortcutsRunTheirCommands) {
     Form.fmAbout = &About;
     Control<QLineEdit>(Form, "lbedBlackName")->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(Control<QLineEdit>(Form, "lbedBlackName"), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
     QTest::keyClick(Control<QLineEdit>(Form, "lbedBlackName"), Qt::Key_F1);
     EXPECT_EQ(About.Shown, 1);
@@ -1010,7 +1020,7 @@ TEST_F(WithoutMouse, ArrowsMoveOneCellAndStopAtTheEdges) {
         EXPECT_EQ(CursorAt(), S.After) << S.Col << S.Row << " key " << S.Key;
     }
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
 }
 
 struct TKeyGame {
@@ -1027,8 +1037,7 @@ TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
     TfmCheckers Mouse;
     std::vector<TBox> MouseBoxes;
     Mouse.MessageBox = [&](const QString& Text, const QString& Caption) {
-        MouseBoxes.push_back({Text, Caption, Control<QFrame>(Mouse, "pnChessBoard")->isEnabled(),
-                              Mouse.Timer1->isActive()});
+        MouseBoxes.push_back({Text, Caption, Mouse.BoardTakesInput, Mouse.Timer1->isActive()});
     };
     Mouse.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Mouse));
@@ -1037,8 +1046,9 @@ TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
     for (TfmCheckers* F : {&Form, &Mouse}) {
         F->miStartLocalGameClick();
         if (*G.Setup) {
-            SetUpPosition(*F->VisualBoard->Board, G.Setup);
-            F->VisualBoard->Refresh();
+            TChessBoard Pieces;
+            SetUpPosition(Pieces, G.Setup);
+            F->SetUpGame(Pieces, ColorWhite);
         }
     }
     TabToBoard();
@@ -1052,8 +1062,8 @@ TEST_P(KeysPlayAsClicks, EveryStepEndsAsTheClickOnTheCell) {
         SCOPED_TRACE("after " + Cell);
         EXPECT_EQ(PositionOf(Board()), PositionOf(*Mouse.VisualBoard->Board));
         EXPECT_EQ(View().Surface(), Mouse.VisualBoard->Surface()); // marks included
-        EXPECT_EQ(std::tie(Form.Selected, Form.SelCol, Form.SelRow, Form.InCapture),
-                  std::tie(Mouse.Selected, Mouse.SelCol, Mouse.SelRow, Mouse.InCapture));
+        EXPECT_EQ(Form.Game.Selection(), Mouse.Game.Selection());
+        EXPECT_EQ(Form.Game.InCapture(), Mouse.Game.InCapture());
         EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(),
                   Control<QLabel>(Mouse, "stCurrentPlayer")->text());
         EXPECT_EQ(Boxes, MouseBoxes);
@@ -1105,7 +1115,7 @@ TEST_F(WithoutMouse, FocusFrameIsTheScreensAloneAndOnlyWithTheFocus) {
     }
 }
 
-// At the end the board, disabled, hands the focus to the names before the boxes come.
+// At the end the board, read-only, hands the focus to the names before the boxes come.
 TEST_F(WithoutMouse, EndOfGameHandsTheFocusToTheNames) {
     Start("w45 w12 b34");
     TabToBoard();
@@ -1116,7 +1126,7 @@ TEST_F(WithoutMouse, EndOfGameHandsTheFocusToTheNames) {
     };
     KeyOn(4, 5);
     KeyOn(2, 3);
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_EQ(FocusAtTheBoxes, Control<QLineEdit>(Form, "lbedBlackName"));
     EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(Form, "lbedBlackName"));
 }
@@ -1169,6 +1179,60 @@ protected:
     std::vector<std::string> Said;
 };
 
+// After the end the board stays in the Tab order, to be read and not played: its reading keys
+// answer, Space says that the game is over, and neither a key nor the mouse moves a piece; the
+// next game starts with no last turn.
+TEST_F(Accessible, AfterTheEndTheBoardIsReadAndNotPlayed) {
+    Start("w45 w72 b34");
+    TabToBoard();
+    KeyOn(4, 5);
+    KeyOn(2, 3); // e5 takes black's last piece
+    Spoken();
+    const std::string Final = PositionOf(Board());
+    TabToBoard();
+    ASSERT_TRUE(View().hasFocus());
+    BoardKey(Qt::Key_L);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"последний ход: e5:g3, f4 побита"});
+    BoardKey(Qt::Key_T);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"игра окончена"});
+    KeyOn(7, 2);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"игра окончена"});
+    const QPoint At = CellCentre(View(), 7, 2);
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, At);
+    EXPECT_FALSE(Form.Game.Selection());
+    EXPECT_EQ(View().MarkOn(8, 3), TVisualChessBoard::TMarkKind::None);
+    EXPECT_EQ(PositionOf(Board()), Final);
+    Form.miStartLocalGameClick();
+    Spoken();
+    BoardKey(Qt::Key_L);
+    EXPECT_EQ(Spoken(), std::vector<std::string>{"ходов еще не было"});
+}
+
+// The computer's turn is said once it begins, and the board keeps the focus through it.
+TEST_F(Accessible, ComputersTurnIsSaidAndTheBoardKeepsTheFocus) {
+    Form.AskComputerGame = [] {
+        return std::optional<TComputerGame>({ColorWhite, TLevel::Novice});
+    };
+    Form.miComputerGameClick();
+    TabToBoard();
+    KeyOn(6, 3);
+    Spoken();
+    KeyOn(5, 4);
+    EXPECT_FALSE(Form.BoardTakesInput);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form.BoardTakesInput; }, 20000));
+    const std::vector<std::string> Told = Spoken();
+    ASSERT_GE(Told.size(), 2u);
+    EXPECT_EQ(Told[0], "c3–d4. ходят черные");
+    EXPECT_EQ(Told[1].rfind("компьютер думает", 0), 0u) << Told[1];
+    EXPECT_EQ(std::count_if(Told.begin(), Told.end(),
+                            [](const std::string& T) {
+                                return T.find("компьютер думает") != std::string::npos;
+                            }),
+              1);
+    EXPECT_NE(Told.back().find("ходят белые"), std::string::npos) << Told.back();
+    EXPECT_TRUE(View().hasFocus());
+}
+
 // The board is a table named «Доска» of 8 × 8 cells, each named by the books' coordinate and
 // what stands there; its rows and columns are numbered as the name counts them (g3 is row 3 of
 // column g), and a cell where no piece may stand says so.
@@ -1217,8 +1281,19 @@ TEST_F(Accessible, CursorSelectionMarksAndMovesReachTheClients) {
     EXPECT_EQ(Heard().size(), 24u); // every piece that the new game set up
     EXPECT_EQ(Spoken(), std::vector<std::string>{"ходят белые"});
     TabToBoard();
-    EXPECT_EQ(Heard(), std::vector{Event(QAccessible::Focus, "g3, белая шашка")});
+    // Its row mates hide before the focus comes, so that a reader reads the cursor's cell alone.
+    EXPECT_EQ(Heard(), (std::vector{Event(QAccessible::ObjectHide, "h3, поле вне игры"),
+                                    Event(QAccessible::ObjectHide, "f3, поле вне игры"),
+                                    Event(QAccessible::ObjectHide, "e3, белая шашка"),
+                                    Event(QAccessible::ObjectHide, "d3, поле вне игры"),
+                                    Event(QAccessible::ObjectHide, "c3, белая шашка"),
+                                    Event(QAccessible::ObjectHide, "b3, поле вне игры"),
+                                    Event(QAccessible::ObjectHide, "a3, белая шашка"),
+                                    Event(QAccessible::Focus, "g3, белая шашка")}));
     EXPECT_TRUE(CellAt(2, 3)->state().focused);
+    EXPECT_FALSE(CellAt(2, 3)->state().invisible);
+    EXPECT_TRUE(CellAt(8, 3)->state().invisible);
+    EXPECT_FALSE(CellAt(8, 4)->state().invisible);
     EXPECT_EQ(Table()->focusChild(), CellAt(2, 3));
     KeyOn(6, 3);
     Heard();
@@ -1231,7 +1306,9 @@ TEST_F(Accessible, CursorSelectionMarksAndMovesReachTheClients) {
     Key(Qt::Key_Up);
     Heard();
     Key(Qt::Key_Left);
-    EXPECT_EQ(Heard(), std::vector{Event(QAccessible::Focus, "d4, пусто, можно пойти")});
+    EXPECT_EQ(Heard(), (std::vector{Event(QAccessible::ObjectShow, "d4, пусто, можно пойти"),
+                                    Event(QAccessible::ObjectHide, "c4, поле вне игры"),
+                                    Event(QAccessible::Focus, "d4, пусто, можно пойти")}));
     Key(Qt::Key_Space);
     const std::vector<std::string> Told = Heard();
     EXPECT_EQ(Spoken(), std::vector<std::string>{"c3–d4. ходят черные"});
@@ -1274,8 +1351,13 @@ protected:
             Key(C.Key);
         else
             HoldKey(C.Key, QString::fromLatin1(C.Text), Repeats);
-        return {PositionOf(Board()), Form.Selected, Form.InCapture,
-                Form.SelCol,         Form.SelRow,   Spoken()};
+        const std::optional<TBoardPos> Selection = Form.Game.Selection();
+        return {PositionOf(Board()),
+                Selection.has_value(),
+                Form.Game.InCapture(),
+                Selection ? Selection->Col : 0,
+                Selection ? Selection->Row : 0,
+                Spoken()};
     }
 };
 
@@ -1305,7 +1387,7 @@ INSTANTIATE_TEST_SUITE_P(
 // goes on may land next; a man that reaches the far row is crowned; the end names the winner as
 // the box does, with no turn after it, before the first box; the last turn is both jumps.
 TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
-    Start("w21 b32 b54 b87");
+    Start("w21 b32 b54");
     TabToBoard();
     Spoken();
     KeyOn(2, 1);
@@ -1313,7 +1395,7 @@ TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
     EXPECT_EQ(Name(4, 3), "e3, пусто, взятие");
     KeyOn(4, 3);
     EXPECT_EQ(Spoken(), std::vector<std::string>{"g1:e3, f2 побита, бить дальше: c5"});
-    Board().RemoveDraught(8, 7); // the next jump takes black's last piece
+    // The next jump takes black's last piece.
     std::vector<std::string> SaidAtTheBox;
     Form.MessageBox = [&](const QString&, const QString&) {
         if (SaidAtTheBox.empty())
@@ -1321,7 +1403,8 @@ TEST_F(Accessible, JumpsPromotionAndTheEndAreSpoken) {
     };
     KeyOn(6, 5);
     EXPECT_EQ(SaidAtTheBox,
-              std::vector<std::string>{"e3:c5, d4 побита. Победила команда \"Белых\""});
+              std::vector<std::string>{"e3:c5, d4 побита. Победила команда \"Белых\". Победили "
+                                       "белые, игра окончена"});
     EXPECT_EQ(Spoken(), SaidAtTheBox);
     EXPECT_EQ(Form.Announcer->LastTurn(), QString("g1:e3, f2 побита. e3:c5, d4 побита"));
 
@@ -1433,6 +1516,32 @@ TEST_F(Accessible, KeypadStepsTheCursorDiagonally) {
     BoardKey(Qt::Key_7); // the digit row's 7 is no step
     EXPECT_EQ(CursorAt(), "81");
 }
+
+// Q, E, Z and C, and the Russian letters on their keys, step as the keypad's 7, 9, 1 and 3, keys
+// that a screen reader leaves to the program; a step off the board stays and says so.
+TEST_F(Accessible, LettersStepTheCursorDiagonallyAndTheEdgeIsSaid) {
+    Start();
+    TabToBoard();
+    KeyOn(6, 3, Qt::Key_Shift);
+    const std::pair<int, const char*> Steps[] = {
+        {Qt::Key_E, "74"}, {u'У', "85"}, {Qt::Key_Q, "76"}, {u'Й', "67"},
+        {Qt::Key_Z, "56"}, {u'Я', "45"}, {Qt::Key_C, "54"}, {u'С', "63"}};
+    Spoken();
+    for (const auto& [K, At] : Steps) {
+        BoardKey(K);
+        EXPECT_EQ(CursorAt(), At) << K;
+    }
+    EXPECT_EQ(Spoken(), std::vector<std::string>{});
+    KeyOn(8, 1, Qt::Key_Shift);
+    Spoken();
+    for (const int K : {int(Qt::Key_Z), int(Qt::Key_C), int(Qt::Key_Down), int(Qt::Key_Right)}) {
+        BoardKey(K);
+        EXPECT_EQ(CursorAt(), "81") << K;
+        EXPECT_EQ(Spoken(), std::vector<std::string>{"край доски"}) << K;
+    }
+    BoardKey(Qt::Key_Q, Qt::ShiftModifier); // no step with Shift
+    EXPECT_EQ(CursorAt(), "81");
+}
 // The turn box and the clock are labelled by the texts before them; the clock's name is its
 // time, and it has a name of its own that keeps QLabel from telling of every tick.
 TEST_F(Accessible, TurnAndClockAreLabelled) {
@@ -1520,8 +1629,9 @@ protected:
         Opponent = new TStandInOpponent(Color, Shared);
         Form.StartGame(Opponent, QStringLiteral("Соперник"));
         if (!Position.empty()) {
-            SetUpPosition(Board(), Position);
-            View().Refresh();
+            TChessBoard Pieces;
+            SetUpPosition(Pieces, Position);
+            Form.SetUpGame(Pieces, ColorWhite);
         }
     }
     // Lets the form take the opponent's answer and play it to its last jump.
@@ -1543,19 +1653,18 @@ TEST_F(AgainstAnOpponent, TurnsAlternateBetweenTheMouseAndTheOpponent) {
     Settle();
     EXPECT_TRUE(Log.Calls.empty()); // white moves first, here
     Play("D63 U54");
-    EXPECT_FALSE(
-        Control<QFrame>(Form, "pnChessBoard")->isEnabled()); // until the opponent has moved
+    EXPECT_FALSE(Form.BoardTakesInput); // until the opponent has moved
     Settle();
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 63-54", "asked"}));
     EXPECT_EQ(Board().GetDraught(4, 5)->Color(), ColorBlack);
     EXPECT_EQ(Board().GetDraught(3, 6), nullptr);
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(Form.LocalColor, ColorWhite);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // Black's pieces stay out of the mouse's reach.
     Play("C27 D36");
-    EXPECT_FALSE(Form.Selected);
+    EXPECT_FALSE(Form.Game.Selection());
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -1566,17 +1675,17 @@ TEST_F(AgainstAnOpponent, OpponentCapturesJumpByJump) {
     StartAgainst(ColorWhite, "w21 b32 b54 b87");
     Form.JumpPause = 1s; // room for the look at the first landing on a busy machine
     EXPECT_EQ(Form.LocalColor, ColorBlack);
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(4, 3) != nullptr; }));
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 b54 b87")));
-    EXPECT_TRUE(Form.InCapture);
+    EXPECT_EQ(View().SelectedCell(), (TBoardPos{4, 3})); // shown as a capture here is
     EXPECT_EQ(Red(), "65");
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(6, 5) != nullptr; }));
     EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w65 b87")));
-    EXPECT_FALSE(Form.InCapture);
+    EXPECT_FALSE(View().SelectedCell());
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
     EXPECT_EQ(Log.Calls, (std::vector<std::string>{"asked"}));
 }
 
@@ -1602,7 +1711,7 @@ TEST_F(AgainstAnOpponent, EndReachedByTheOpponentEndsTheGame) {
 }
 
 // A turn that is not the side's, or a failure of the opponent, ends the game through the cancel
-// path with a box saying why; the board stays as it was.
+// path with one box that says the game is over and why; the board stays as it was.
 TEST_F(AgainstAnOpponent, IllegalTurnOrFailureEndsTheGameWithItsBox) {
     struct TCase {
         const char* Name;
@@ -1628,14 +1737,16 @@ TEST_F(AgainstAnOpponent, IllegalTurnOrFailureEndsTheGameWithItsBox) {
         }
         Settle();
         EXPECT_EQ(PositionOf(Board()), Before);
-        EXPECT_EQ(Boxes, (std::vector<TBox>{GameOverBox, {QString::fromUtf8(C.Box), "Шашки"}}));
+        EXPECT_EQ(Boxes,
+                  (std::vector<TBox>{
+                      {QString(GameOverText) + ". " + QString::fromUtf8(C.Box), GameOverText}}));
         EXPECT_EQ(Log.Calls.back(), "over -1");
         EXPECT_FALSE(Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly());
     }
 }
 
 // Cancelling while the opponent thinks or between its jumps lets it go at once: nothing it
-// hands back afterwards reaches the board.
+// hands back afterwards reaches the board, and a turn cut short in its show stands whole.
 TEST_F(AgainstAnOpponent, CancelStopsTheOpponentAtOnce) {
     StartAgainst(ColorBlack, "w63 b16 b87");
     Play("D63 U74"); // black is asked; the stand-in has no answer yet
@@ -1661,7 +1772,9 @@ TEST_F(AgainstAnOpponent, CancelStopsTheOpponentAtOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(3, 4) != nullptr; }));
     Form.miCancelGameClick();
     Settle();
-    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 w72 b34 b67 b87")));
+    // The board its whole turn made, not the half that was shown, and no mark left.
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w72 b52 b67 b87")));
+    EXPECT_EQ(Red(), "");
     EXPECT_EQ(Form.LocalColor, ColorWhite);
 }
 
@@ -1678,7 +1791,7 @@ TEST_F(AgainstAnOpponent, NextGameGivesTheNameBackAndPlaysAsTwoAtOneWindow) {
     EXPECT_TRUE(Form.LocalGame);
     Play("D23 U34 D36 U45");
     EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
-    EXPECT_TRUE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_TRUE(Form.BoardTakesInput);
 }
 
 // ---- The computer ---------------------------------------------------------------------------
@@ -1693,9 +1806,7 @@ protected:
     TComputerOpponent* Computer() { return Form.findChild<TComputerOpponent*>(); }
     // Until the computer has played and the mouse may move.
     bool WaitForOurTurn() {
-        return QTest::qWaitFor(
-            [this] { return Control<QFrame>(Form, "pnChessBoard")->isEnabled() || !Boxes.empty(); },
-            20000);
+        return QTest::qWaitFor([this] { return Form.BoardTakesInput || !Boxes.empty(); }, 20000);
     }
     // One of the home side's turns, played by the mouse: presses and releases on its cells.
     void PlayTurnByMouse(const TTurn& Turn) {
@@ -1731,7 +1842,7 @@ TEST_F(AgainstTheComputer, ComputerWithWhiteMovesFirst) {
 TEST_F(AgainstTheComputer, DialogThoughtBetterOfChangesNothing) {
     Choose(std::nullopt);
     EXPECT_EQ(Computer(), nullptr);
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_FALSE(Form.Timer1->isActive());
 }
 
@@ -1751,6 +1862,8 @@ TEST_F(AgainstTheComputer, CancelWhileItThinksPlaysNothing) {
 // A whole game against the lowest level, the player taking its first turn each time, ends with
 // the boxes of any game's end; every turn of the computer's on the way was one of the side's turns.
 TEST_F(AgainstTheComputer, WholeGameAgainstTheNoviceEndsWithItsBoxes) {
+    // A fixed throw: with no draw rule two weak sides can chase each other's kings for ever.
+    Form.ThrowDice = [] { return std::uint64_t{1}; };
     Choose(TComputerGame{ColorWhite, TLevel::Novice});
     for (int Ply = 0; Ply < 400 && Boxes.empty(); ++Ply) {
         ASSERT_TRUE(WaitForOurTurn() || !Boxes.empty()) << "ply " << Ply;
@@ -1761,7 +1874,7 @@ TEST_F(AgainstTheComputer, WholeGameAgainstTheNoviceEndsWithItsBoxes) {
         const std::vector<TTurn> Turns = ListTurns(Scratch, ColorWhite);
         ASSERT_FALSE(Turns.empty());
         PlayTurnByMouse(Turns.front());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Selected || !Boxes.empty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.Game.Selection() || !Boxes.empty(); }));
         QTest::qWait(5);
     }
     ASSERT_EQ(Boxes.size(), 2u);
@@ -1776,6 +1889,7 @@ class AgainstTheComputerByKeys : public WithoutMouse {};
 
 TEST_F(AgainstTheComputerByKeys, WholeGameByKeysKeepsTheFocusOnTheBoard) {
     Form.JumpPause = 1ms;
+    Form.ThrowDice = [] { return std::uint64_t{1}; };
     Form.AskComputerGame = [] {
         return std::optional<TComputerGame>({ColorWhite, TLevel::Novice});
     };
@@ -1783,8 +1897,9 @@ TEST_F(AgainstTheComputerByKeys, WholeGameByKeysKeepsTheFocusOnTheBoard) {
     TabToBoard();
     ASSERT_TRUE(View().hasFocus());
     for (int Ply = 0; Ply < 400 && Boxes.empty(); ++Ply) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return View().hasFocus() || !Boxes.empty(); }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form.BoardTakesInput || !Boxes.empty(); }, 20000))
             << "ply " << Ply;
+        ASSERT_TRUE(View().hasFocus() || !Boxes.empty()) << "ply " << Ply;
         if (!Boxes.empty())
             break;
         TChessBoard Scratch;
@@ -1793,8 +1908,327 @@ TEST_F(AgainstTheComputerByKeys, WholeGameByKeysKeepsTheFocusOnTheBoard) {
         KeyOn(Turn.From.Col, Turn.From.Row);
         for (const TBoardPos& At : Turn.Path)
             KeyOn(At.Col, At.Row);
-        EXPECT_FALSE(Form.Selected);
+        EXPECT_FALSE(Form.Game.Selection());
     }
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0], GameOverBox);
 }
+
+namespace {
+
+// ---- The turn shown jump by jump --------------------------------------------------------------
+
+// A peer's capture is played in the game whole before the first jump is shown: a fault during
+// the pauses leaves the board its whole turn made, without a mark.
+TEST_F(AgainstAnOpponent, FaultDuringAShownCaptureLeavesTheWholeTurn) {
+    Log.Answers = {Jumps(56, {34, 52})};
+    StartAgainst(ColorBlack, "w45 w43 w81 b56 b67 b87");
+    Form.JumpPause = 10s;
+    Play("D81 U72");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(3, 4) != nullptr; }));
+    emit Opponent->Failed(QStringLiteral("Связь с соперником потеряна"));
+    Settle();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w72 b52 b67 b87")));
+    EXPECT_EQ(PositionOf(Board()), PositionOf(Form.Game.Board()));
+    EXPECT_EQ(Red(), "");
+    EXPECT_EQ(Boxes, (std::vector<TBox>{
+                         {QString(GameOverText) + ". Связь с соперником потеряна", GameOverText}}));
+}
+
+// The next jump of a shown capture waits for its pause: until then the view shows the first
+// landing, the next one marked, and the board stays out of the mouse's reach.
+TEST_F(AgainstAnOpponent, ShownJumpsWaitForThePause) {
+    Log.Answers = {Jumps(56, {34, 52})};
+    StartAgainst(ColorBlack, "w45 w43 w81 b56 b67 b87");
+    Form.JumpPause = 10s;
+    Play("D81 U72");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(3, 4) != nullptr; }));
+    QTest::qWait(100);
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w43 w72 b34 b67 b87")));
+    EXPECT_EQ(Red(), "52");
+    EXPECT_FALSE(Form.BoardTakesInput);
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+}
+
+// The end of the game or a new one during a shown turn stops what is left of the show: nothing
+// moves on the board afterwards.
+TEST_F(AgainstAnOpponent, CancelOrNewGameDuringAShownTurnStopsItsSteps) {
+    for (const bool NewGame : {false, true}) {
+        SCOPED_TRACE(NewGame ? "a new game" : "a cancel");
+        Log = {};
+        Log.Answers = {Jumps(56, {34, 52})};
+        StartAgainst(ColorBlack, "w45 w43 w81 b56 b67 b87");
+        Form.JumpPause = 20ms;
+        Play("D81 U72");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Board().GetDraught(3, 4) != nullptr; }));
+        if (NewGame)
+            Form.miStartLocalGameClick();
+        else
+            Form.miCancelGameClick();
+        const std::string After = PositionOf(Board());
+        EXPECT_EQ(After, NewGame ? PositionText(ParsePosition(StartPosition))
+                                 : PositionText(ParsePosition("w72 b52 b67 b87")));
+        QTest::qWait(100); // the pauses that were left
+        EXPECT_EQ(PositionOf(Board()), After);
+        EXPECT_EQ(Red(), "");
+        EXPECT_EQ(Form.BoardTakesInput, NewGame);
+    }
+}
+
+// ---- Taking back and playing again ----------------------------------------------------------
+
+class TakeBack : public GameFlow {
+protected:
+    QAction* Item(const char* Name) { return Form.findChild<QAction*>(Name); }
+    bool Enabled(const char* Name) { return Item(Name)->isEnabled(); }
+    void Back() { Item("miTakeBack")->trigger(); }
+    void Again() { Item("miRedo")->trigger(); }
+};
+
+// In a game of two players each whole turn is taken back and played again, by the menu and by
+// its keys; a new turn ends what can be played again, and the items say what there is to do.
+TEST_F(TakeBack, TurnsOfTwoPlayersGoBackAndAgain) {
+    EXPECT_FALSE(Enabled("miTakeBack"));
+    EXPECT_FALSE(Enabled("miRedo"));
+    Start();
+    EXPECT_FALSE(Enabled("miTakeBack"));
+    const std::string Start = PositionOf(Board());
+    Play("D63 U54");
+    const std::string AfterWhite = PositionOf(Board());
+    Play("D36 U45");
+    const std::string AfterBlack = PositionOf(Board());
+    EXPECT_TRUE(Enabled("miTakeBack"));
+    EXPECT_FALSE(Enabled("miRedo"));
+
+    Back();
+    EXPECT_EQ(PositionOf(Board()), AfterWhite);
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+    EXPECT_TRUE(Enabled("miRedo"));
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    QTest::keyClick(&Form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(PositionOf(Board()), Start);
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+    EXPECT_FALSE(Enabled("miTakeBack"));
+    EXPECT_EQ(Lime(), "");
+
+    QTest::keyClick(&Form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(PositionOf(Board()), AfterWhite);
+    Again();
+    EXPECT_EQ(PositionOf(Board()), AfterBlack);
+    EXPECT_FALSE(Enabled("miRedo"));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+
+    Back();
+    Play("D16 U25"); // another reply: a new line of the game
+    EXPECT_FALSE(Enabled("miRedo"));
+    Again();
+    EXPECT_EQ(Form.Game.Turns().size(), 2u);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(Form.Timer1->isActive()); // the clock goes on
+}
+
+// A capture in progress is taken back whole, its marks and the jumped piece with it; a turn
+// that crowned a man gives back the man.
+TEST_F(TakeBack, CaptureInProgressAndPromotion) {
+    Start("w21 b32 b54 b87");
+    Play("D21 U43");
+    ASSERT_TRUE(Form.Game.InCapture());
+    EXPECT_TRUE(Enabled("miTakeBack"));
+    EXPECT_FALSE(Enabled("miRedo"));
+    Back();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w21 b32 b54 b87")));
+    EXPECT_FALSE(Form.Game.InCapture());
+    EXPECT_FALSE(View().SelectedCell());
+    EXPECT_EQ(Red(), "");
+    EXPECT_FALSE(Enabled("miTakeBack"));
+    Play("D21 U43 U65"); // the capture begins afresh
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w65 b87")));
+
+    Start("w36 b47 b76 b12");
+    Play("D36 U58 U85");
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("b12 W85")));
+    Back();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("w36 b47 b76 b12")));
+    Again();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition("b12 W85")));
+}
+
+// What was taken back or played again is said, with whose turn it is then.
+TEST_F(TakeBack, ScreenReaderHearsIt) {
+    std::vector<std::string> Said;
+    Form.Announcer->Spoken = [&](const QString& Text) { Said.push_back(Text.toStdString()); };
+    Start();
+    Play("D63 U54");
+    QCoreApplication::processEvents();
+    Said.clear();
+    Back();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Said, std::vector<std::string>{"взят назад ход c3–d4. ходят белые"});
+    Said.clear();
+    Again();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Said, std::vector<std::string>{"ход возвращен: c3–d4. ходят черные"});
+}
+
+// A reader that starts in mid-game hears the last turn from «L»: the game keeps it, whether or
+// not anyone listened when it was played.
+TEST_F(WithoutMouse, LastTurnIsKeptWhileNoReaderListens) {
+    Start();
+    TabToBoard();
+    KeyOn(6, 3);
+    KeyOn(5, 4);
+    std::vector<std::string> Said;
+    Form.Announcer->Spoken = [&](const QString& T) { Said.push_back(T.toStdString()); };
+    Key(Qt::Key_L);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Said, std::vector<std::string>{"последний ход: c3–d4"});
+}
+
+// Against an opponent the player's own turn goes back with the reply to it, once the other side
+// agrees; a refusal is said and changes nothing. The other side's request is the player's to
+// answer.
+class TTakeBackOpponent : public TStandInOpponent {
+public:
+    using TStandInOpponent::TStandInOpponent;
+    void AskTakeBack(int MoveNumber, std::int32_t Color) override {
+        Asked.push_back(std::to_string(MoveNumber) + " " + std::to_string(Color));
+    }
+    void AnswerTakeBack(bool Accepted) override { Answers.push_back(Accepted); }
+    std::vector<std::string> Asked;
+    std::vector<bool> Answers;
+};
+
+class TakeBackAgainstAnOpponent : public AgainstAnOpponent {
+protected:
+    void StartWithConsent() {
+        Form.JumpPause = 1ms;
+        Peer = new TTakeBackOpponent(ColorBlack, Shared);
+        Opponent = Peer;
+        Form.StartGame(Peer, QStringLiteral("Соперник"));
+    }
+    QAction* Item(const char* Name) { return Form.findChild<QAction*>(Name); }
+    QPointer<TTakeBackOpponent> Peer;
+};
+
+TEST_F(TakeBackAgainstAnOpponent, OwnTurnGoesBackWithTheReplyOnConsent) {
+    Log.Answers = {Quiet(36, 45)};
+    StartWithConsent();
+    Settle();
+    Play("D63 U54");
+    Settle();
+    const std::string AfterReply = PositionOf(Board());
+    ASSERT_TRUE(Item("miTakeBack")->isEnabled());
+    Item("miTakeBack")->trigger();
+    EXPECT_EQ(Peer->Asked, std::vector<std::string>{"1 0"}); // white's move 1
+    EXPECT_FALSE(Item("miTakeBack")->isEnabled());           // until the answer
+    emit Peer->TakeBackAnswered(false);
+    Settle();
+    EXPECT_EQ(PositionOf(Board()), AfterReply);
+    EXPECT_EQ(Boxes,
+              (std::vector<TBox>{{"Соперник не согласен взять ход назад", "Шашки", true, true}}));
+    Boxes.clear();
+    Item("miTakeBack")->trigger();
+    emit Peer->TakeBackAnswered(true);
+    Settle();
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+    EXPECT_TRUE(Form.BoardTakesInput);
+    EXPECT_TRUE(Boxes.empty());
+
+    // Played again, the player's turn goes to the other side as any turn does.
+    Log.Calls.clear();
+    Log.Answers = {Quiet(36, 45)};
+    ASSERT_TRUE(Item("miRedo")->isEnabled());
+    Item("miRedo")->trigger();
+    Settle();
+    EXPECT_EQ(Log.Calls, (std::vector<std::string>{"played 63-54", "asked"}));
+    EXPECT_EQ(PositionOf(Board()), AfterReply);
+    EXPECT_FALSE(Item("miRedo")->isEnabled());
+}
+
+TEST_F(TakeBackAgainstAnOpponent, OtherSidesRequestIsThePlayersToAnswer) {
+    Log.Answers = {Quiet(36, 45)};
+    StartWithConsent();
+    Settle();
+    Play("D63 U54");
+    Settle();
+    const std::string AfterReply = PositionOf(Board());
+    const std::string AfterWhite =
+        PositionText(ParsePosition("w21 w41 w61 w81 w12 w32 w52 w72 w23 w43 w54 w83 "
+                                   "b16 b36 b56 b76 b27 b47 b67 b87 b18 b38 b58 b78"));
+    std::vector<std::string> Questions;
+    bool Agree = false;
+    Form.Question = [&](const QString& Text, const QString&) {
+        Questions.push_back(Text.toStdString());
+        return Agree;
+    };
+    emit Peer->TakeBackAsked(1, ColorBlack); // back to black's move 1
+    Settle();
+    EXPECT_EQ(Questions, std::vector<std::string>{"Соперник просит взять ход назад. Согласиться?"});
+    EXPECT_EQ(Peer->Answers, std::vector<bool>{false});
+    EXPECT_EQ(PositionOf(Board()), AfterReply);
+
+    emit Peer->TakeBackAsked(7, ColorWhite); // a move not yet played: no question
+    Settle();
+    EXPECT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Peer->Answers, (std::vector<bool>{false, false}));
+
+    Agree = true;
+    Log.Calls.clear();
+    emit Peer->TakeBackAsked(1, ColorBlack);
+    Settle();
+    EXPECT_EQ(Peer->Answers, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(AfterWhite)));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Черные"));
+    EXPECT_FALSE(Form.BoardTakesInput);
+    EXPECT_EQ(Log.Calls, std::vector<std::string>{"asked"}); // the other side is to move again
+}
+
+// ---- Against the computer ----
+
+// The computer's reply and the player's turn go back together, also while it thinks (its
+// search stopped first); played again, the player's turn gets the computer's answer anew.
+TEST_F(AgainstTheComputer, TakeBackGoesBehindThePlayersOwnTurn) {
+    Choose(TComputerGame{ColorWhite, TLevel::Novice});
+    QAction* Back = Form.findChild<QAction*>("miTakeBack");
+    QAction* Again = Form.findChild<QAction*>("miRedo");
+    EXPECT_FALSE(Back->isEnabled());
+    PlayTurnByMouse(Quiet(63, 54));
+    ASSERT_TRUE(WaitForOurTurn());
+    ASSERT_TRUE(Back->isEnabled());
+    Back->trigger();
+    QTest::qWait(30);
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+    EXPECT_TRUE(Form.BoardTakesInput);
+    ASSERT_TRUE(Again->isEnabled());
+    Again->trigger();
+    ASSERT_TRUE(WaitForOurTurn());
+    // The player's turn again, and an answer to it: a searcher that has searched before may
+    // choose another.
+    ASSERT_NE(Board().GetDraught(5, 4), nullptr);
+    EXPECT_EQ(Board().GetDraught(5, 4)->Color(), ColorWhite);
+    EXPECT_EQ(Board().GetDraught(6, 3), nullptr);
+    EXPECT_EQ(Form.Game.Turns().size(), 2u);
+    EXPECT_EQ(Board().CountDraughts(ColorBlack), 12);
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(AgainstTheComputer, TakeBackWhileItThinksStopsTheSearch) {
+    Choose(TComputerGame{ColorWhite, TLevel::Master});
+    PlayTurnByMouse(Quiet(63, 54));
+    QCoreApplication::processEvents(); // the search starts
+    QAction* Back = Form.findChild<QAction*>("miTakeBack");
+    ASSERT_TRUE(Back->isEnabled());
+    Back->trigger();
+    QTest::qWait(30);
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_TRUE(Form.BoardTakesInput);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QTest::qWait(300); // whatever the search would have found
+    EXPECT_EQ(PositionOf(Board()), PositionText(ParsePosition(StartPosition)));
+    EXPECT_EQ(Control<QLabel>(Form, "stCurrentPlayer")->text(), QString("Белые"));
+}
+
+} // namespace

@@ -2,7 +2,7 @@
 # Two real programs on one private X server under openbox play each other over loopback: one
 # waits on a free port, the other connects to it and plays white; the waiting one accepts the
 # offer by its box. A quiet move each way and a capture are made by X events, each seen on the
-# other program's board; then «Прервать игру» at one ends the game at both, with their boxes.
+# other program's board; then «Прервать игру» at one ends the game at both, with one box each.
 # Where user namespaces allow, everything runs in a network namespace of its own, whose only
 # interface is loopback. With --wine, the programs are the Windows one under Wine, in a prefix of
 # the test's own with Wine's fonts, Qt's DLLs taken from QT-BIN.
@@ -93,10 +93,15 @@ keys() {
 }
 # The current program's dialogs: the windows that stand over its main window.
 dialogs() {
-    local w over
-    for w in $(windows_of "${app_class:-$app}" dialog); do
+    local w over d all
+    all=$(windows_of "${app_class:-$app}" dialog)
+    for w in $all; do
         over=$(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
-        if [ -n "$over" ] && [ $((over)) -eq "$window" ]; then echo "$w"; fi
+        [ -n "$over" ] || continue
+        # over the window, or over one of its dialogs, as a box over the network dialog is
+        for d in "$window" $all; do
+            if [ $((over)) -eq $((d)) ]; then echo "$w"; break; fi
+        done
     done
 }
 has_dialog() { [ -n "$(dialogs)" ]; }
@@ -114,22 +119,22 @@ answer() {
 }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -c 'IsViewable' >/dev/null; }
 
-# «Игра» → «Сетевая игра...»: the port, then «Ждать».
+# «Игра» → «Сетевая игра...»: the port, then past this computer's addresses «Ждать».
 use waiting
 menu 1 3
 wait_for 10 "the network dialog did not appear" has_dialog
 waiting_dialog=$(dialogs)
 keys "$waiting_dialog" key ctrl+a type "$port"
-keys "$waiting_dialog" key Tab space
+keys "$waiting_dialog" key Tab Tab space
 wait_for 10 "nothing listens on port $port" listening
 shot waiting
 
-# The other: Tab to the address, the port, white, «Подключиться».
+# The other: Tab past the addresses and «Ждать» to the address, the port, white, «Подключиться».
 use connecting
 menu 1 3
 wait_for 10 "the network dialog did not appear" has_dialog
 connecting_dialog=$(dialogs)
-keys "$connecting_dialog" key Tab Tab type 127.0.0.1
+keys "$connecting_dialog" key Tab Tab Tab type 127.0.0.1
 keys "$connecting_dialog" key Tab ctrl+a type "$port"
 keys "$connecting_dialog" key Tab Tab space
 
@@ -162,13 +167,14 @@ expect_piece 6 5 none
 expect_piece 5 4 none
 shot captured
 
-# «Прервать игру» at black: its own box; at white «Игра закончена», then «Соперник прервал игру».
+# «Прервать игру» at black: its own box; at white one box that says the game is over and why.
 use waiting
 menu 1 1
 answer
 use connecting
 answer
-answer
+sleep 1
+has_other_dialog && fail "a second box followed the end's box"
 is_piece 7 6 white || fail "the last position did not stay on the board"
 shot ended
 

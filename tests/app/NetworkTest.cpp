@@ -3,12 +3,14 @@
 // the connection closed and the board as it was before the message.
 #include "Main.h"
 #include "NetworkGame.h"
+#include "NetworkOpponent.h"
 #include "Notation.h"
 #include "QtTestSupport.h"
 #include "Turns.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTcpServer>
@@ -41,7 +43,7 @@ struct TWindow {
         };
         Form.Question = [this](const QString& Text, const QString&) {
             Questions.push_back(Text);
-            return Answer;
+            return Text == AnotherGame ? PlayAgain : Answer;
         };
         Form.JumpPause = 1ms;
         Control<QLineEdit>(Form, "lbedWhiteName")->setText(QString::fromUtf8(WhiteName));
@@ -85,6 +87,8 @@ struct TWindow {
     std::vector<TBox> Boxes;
     std::vector<QString> Questions;
     bool Answer = true;
+    bool PlayAgain = false; // the answer to «Сыграть ещё?»
+    static inline const QString AnotherGame = QStringLiteral("Сыграть ещё?");
 };
 
 // ---- A recorded game between two windows ----
@@ -152,9 +156,46 @@ std::vector<TTurn> WholeGame(const std::string& Id, bool LastOnOffer) {
 }
 
 // A recorded game, then the first turn on offer until one side cannot move, played by the mouse
-// at the window of the side to move; the other window shows every turn as it was played.
-TEST(NetworkGame, TwoWindowsPlayARecordedGameToItsEnd) {
+// at the window of the side to move; the other window shows every turn as it was played. The
+// colour that has won.
+std::int32_t PlayRecordedGame(TWindow& White, TWindow& Black) {
+    const std::vector<TTurn> Game = WholeGame("A06", false);
+    EXPECT_GT(Game.size(), 57u);
+    TChessBoard Board;
+    Board.NewGame();
+    std::int32_t Color = ColorWhite;
+    for (std::size_t Ply = 0; Ply < Game.size(); ++Ply) {
+        SCOPED_TRACE("ply " + std::to_string(Ply + 1));
+        const TTurn& Turn = Game[Ply];
+        TWindow& Mover = Color == ColorWhite ? White : Black;
+        TWindow& Other = Color == ColorWhite ? Black : White;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Mover.Form.BoardTakesInput; }, 5000));
+        Mover.Play(Turn);
+        PlayTurn(Board, Turn);
+        Color = 1 - Color;
+        const std::string Want = PositionOf(Board);
+        EXPECT_EQ(Mover.Position(), Want);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Other.Position() == Want; }, 5000))
+            << Other.Position();
+    }
+    return 1 - Color;
+}
+
+struct TAgain {
+    const char* Name;
+    bool White, Black; // each window's answer to «Сыграть ещё?»
+};
+
+class NetworkGameAgain : public testing::TestWithParam<TAgain> {};
+
+// After a game ended by the rules both players are asked whether to play another; when both say
+// yes, it begins on the same connection with the colours swapped; else it closes, and a player
+// who said yes is told that the other will not.
+TEST_P(NetworkGameAgain, FollowsARecordedGameOnTheSameConnectionWhenBothSayYes) {
+    const TAgain& A = GetParam();
     TWindow White("Анна", "-"), Black("-", "Борис");
+    White.PlayAgain = A.White;
+    Black.PlayAgain = A.Black;
     Black.Connect(White.Wait(), ColorBlack);
     ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
     EXPECT_EQ(White.Questions,
@@ -164,35 +205,85 @@ TEST(NetworkGame, TwoWindowsPlayARecordedGameToItsEnd) {
     EXPECT_TRUE(Control<QLineEdit>(White.Form, "lbedBlackName")->isReadOnly());
     EXPECT_EQ(White.Form.findChild<TfmNetworkGame*>(), nullptr);
 
-    const std::vector<TTurn> Game = WholeGame("A06", false);
-    ASSERT_GT(Game.size(), 57u);
-    TChessBoard Board;
-    Board.NewGame();
-    std::int32_t Color = ColorWhite;
-    for (std::size_t Ply = 0; Ply < Game.size(); ++Ply) {
-        SCOPED_TRACE("ply " + std::to_string(Ply + 1));
-        const TTurn& Turn = Game[Ply];
-        TWindow& Mover = Color == ColorWhite ? White : Black;
-        TWindow& Other = Color == ColorWhite ? Black : White;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return Control<QFrame>(Mover.Form, "pnChessBoard")->isEnabled(); }, 5000));
-        Mover.Play(Turn);
-        PlayTurn(Board, Turn);
-        Color = 1 - Color;
-        const std::string Want = PositionOf(Board);
-        EXPECT_EQ(Mover.Position(), Want);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Other.Position() == Want; }, 5000))
-            << Other.Position();
-    }
-    QTest::qWait(100); // the last GAMEEND crosses
-    const std::int32_t Winner = 1 - Color;
+    const std::int32_t Winner = PlayRecordedGame(White, Black);
+    ASSERT_FALSE(testing::Test::HasFailure());
     const std::vector<TBox> Won{{GameOverText, GameOverText},
                                 {WinnerText[Winner], WinnerCaption[Winner]}};
-    EXPECT_EQ(White.Boxes, Won);
-    EXPECT_EQ(Black.Boxes, Won);
-    EXPECT_FALSE(White.Running());
-    EXPECT_FALSE(Black.Running());
-    EXPECT_EQ(White.Position(), Black.Position());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return White.Questions.size() == 2 && Black.Questions.size() == 1; }, 5000));
+    EXPECT_EQ(White.Questions.back(), TWindow::AnotherGame);
+    EXPECT_EQ(Black.Questions.back(), TWindow::AnotherGame);
+    const auto FirstTwo = [](const std::vector<TBox>& Boxes) {
+        return std::vector<TBox>(Boxes.begin(),
+                                 Boxes.begin() + std::min<std::size_t>(2, Boxes.size()));
+    };
+    EXPECT_EQ(FirstTwo(White.Boxes), Won);
+    EXPECT_EQ(FirstTwo(Black.Boxes), Won);
+    if (!A.White || !A.Black) {
+        const std::vector<TBox> NotAgain{{"Соперник не хочет играть ещё", "Сетевая игра"}};
+        QTest::qWait(200);
+        EXPECT_EQ(White.Boxes.size(), Won.size() + A.White);
+        EXPECT_EQ(Black.Boxes.size(), Won.size() + A.Black);
+        if (A.White) {
+            EXPECT_EQ(White.Boxes.back(), NotAgain.back());
+        }
+        if (A.Black) {
+            EXPECT_EQ(Black.Boxes.back(), NotAgain.back());
+        }
+        EXPECT_FALSE(White.Running());
+        EXPECT_FALSE(Black.Running());
+        EXPECT_EQ(White.Position(), Black.Position());
+        return;
+    }
+    // The window that played black plays white now, and moves first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
+    EXPECT_EQ(Control<QLineEdit>(Black.Form, "lbedBlackName")->text(), QString("Anna"));
+    EXPECT_EQ(Control<QLineEdit>(White.Form, "lbedWhiteName")->text(), QString("Boris"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Black.Form.BoardTakesInput; }, 5000));
+    EXPECT_FALSE(White.Form.BoardTakesInput);
+    Black.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return White.Position() == Black.Position() && White.Form.BoardTakesInput; }, 5000));
+    // Broken off at one: one box at the other says so, and nobody is asked again.
+    White.Form.miCancelGameClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Black.Running(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(White.Boxes.back(), (TBox{GameOverText, GameOverText}));
+    EXPECT_EQ(Black.Boxes.back(),
+              (TBox{QString(GameOverText) + ". Соперник прервал игру", GameOverText}));
+    EXPECT_EQ(White.Questions.size(), 2u);
+    EXPECT_EQ(Black.Questions.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NetworkGameAgain,
+                         testing::Values(TAgain{"BothYes", true, true},
+                                         TAgain{"WaitingSaysNo", false, true},
+                                         TAgain{"ConnectingSaysNo", true, false},
+                                         TAgain{"BothNo", false, false}),
+                         CaseName);
+
+// «Сыграть ещё?» comes once the end's boxes are closed, not over them.
+TEST(NetworkGame, AnotherGameIsAskedOnceTheEndsBoxesAreClosed) {
+    TWindow White("Анна", "-"), Black("-", "Борис");
+    std::vector<std::string> Seen;
+    White.Form.MessageBox = [&](const QString& Text, const QString& Caption) {
+        QMessageBox Box(QMessageBox::Information, Caption, Text, QMessageBox::Ok, &White.Form);
+        QTimer::singleShot(100, &Box, &QDialog::accept);
+        Seen.push_back("box");
+        Box.exec();
+        Seen.push_back("closed");
+    };
+    White.Form.Question = [&](const QString& Text, const QString&) {
+        Seen.push_back(Text.toStdString());
+        return Text != TWindow::AnotherGame;
+    };
+    Black.Connect(White.Wait(), ColorBlack);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return White.Running() && Black.Running(); }, 5000));
+    PlayRecordedGame(White, Black);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Seen.size() == 6; }, 5000));
+    EXPECT_EQ(Seen,
+              (std::vector<std::string>{"Boris предлагает партию; вы играете белыми. Принять?",
+                                        "box", "closed", "box", "closed", "Сыграть ещё?"}));
 }
 
 // ---- A peer written from the protocol's text ----
@@ -251,10 +342,10 @@ protected:
         Peer->write(Bytes.data(), static_cast<qint64>(Bytes.size()));
         Peer->flush();
     }
-    void Accept() {
+    void Accept(std::string_view PeerName = "Bot") {
         ASSERT_EQ(Next(), HereColor == ColorWhite ? Cat({"R01", Name("Anna"), "Z000000A"})
                                                   : Cat({"R01", Name("-"), "W000000A"}));
-        Send(Wire({Cat({"A", Name("Bot"), "0"})}));
+        Send(Wire({Cat({"A", Name(PeerName), "0"})}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Running(); }, 5000));
     }
     bool PeerClosed() {
@@ -281,14 +372,28 @@ TEST_F(ScriptedPeer, PlaysMovesBothWaysAndIgnoresChat) {
     EXPECT_EQ(Control<QLineEdit>(Here.Form, "lbedBlackName")->text(), QString("Bot"));
     Here.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
     EXPECT_EQ(Next(), "M0000221800");
-    Send(Wire({"Chello", "B001W", "M0000091400"})); // b6-c5
-    EXPECT_EQ(Next(), "K1");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
+    Send(Wire({"Chello", "B009W", "M0000091400"})); // b6-c5
+    EXPECT_EQ(Next(), "K2");                        // no such position to go back to
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
     EXPECT_EQ(Here.Form.VisualBoard->Board->GetDraught(6, 5)->Color(), ColorBlack);
     Here.Play({{5, 4}, {{7, 6}}, true}); // d4:b6 over c5
     EXPECT_EQ(Next(), "M0000180901"
                       "14");
+    // Broken off here: the GAMEEND says no more games, and the peer's answer closes the
+    // connection.
+    Here.Form.miCancelGameClick();
+    EXPECT_EQ(Next(), "E01");
+    QTest::qWait(50);
+    EXPECT_EQ(Peer->state(), QAbstractSocket::ConnectedState);
+    Send(Wire({"E00"}));
+    EXPECT_TRUE(PeerClosed());
+    EXPECT_EQ(Here.Boxes, std::vector<TBox>{Over});
+}
+
+// A peer that does not answer the GAMEEND is let go after a while.
+TEST_F(ScriptedPeer, BrokenOffWithAPeerThatDoesNotAnswer) {
+    Accept();
+    Here.Form.findChild<TDxpConnection*>()->EndTimeout = 100ms;
     Here.Form.miCancelGameClick();
     EXPECT_EQ(Next(), "E01");
     EXPECT_TRUE(PeerClosed());
@@ -300,6 +405,7 @@ struct TFault {
     bool AfterFirstMove; // sent once the window has played c3-d4; else at once after GAMEACC
     std::string Bytes;   // or, when empty, the peer closes the connection
     const char* Box;
+    std::string Answer = ""; // what the window sends before it closes
 };
 
 class PeerFault : public ScriptedPeer, public ::testing::WithParamInterface<TFault> {};
@@ -319,36 +425,41 @@ TEST_P(PeerFault, EndsTheGameWithItsBoxAndLeavesTheBoardAsItWas) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Here.Running(); }, 5000));
     QTest::qWait(20);
     EXPECT_EQ(Here.Position(), Before);
-    EXPECT_EQ(Here.Boxes, (std::vector<TBox>{Over, {QString::fromUtf8(F.Box), "Шашки"}}));
+    // One box says that the game is over and why.
+    EXPECT_EQ(Here.Boxes,
+              (std::vector<TBox>{
+                  {QString(GameOverText) + ". " + QString::fromUtf8(F.Box), GameOverText}}));
     EXPECT_FALSE(Control<QLineEdit>(Here.Form, "lbedBlackName")->isReadOnly());
     if (!F.Bytes.empty()) {
         EXPECT_TRUE(PeerClosed());
+        EXPECT_EQ(Inbox.toStdString(), F.Answer);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PeerFault,
-    ::testing::Values(TFault{"IllegalMove", true, Wire({"M0000091500"}),
-                             "Соперник прислал недопустимый ход: 9–15"},
-                      TFault{"OutOfTurn", false, Wire({"M0000091300"}),
-                             "Соперник прислал ход не в свою очередь: 9–13"},
-                      TFault{"Malformed", true, Wire({"M00000913"}),
-                             "Соперник прислал неверное сообщение (тип M, знак 10)"},
-                      TFault{"UnknownType", true, Wire({"X"}),
-                             "Соперник прислал неверное сообщение (тип X, знак 1)"},
-                      TFault{"GameReqDuringTheGame", true,
-                             Wire({Cat({"R01", Name("Bot"), "W000000A"})}),
-                             "Соперник прислал сообщение, которого не ждут в партии (тип R)"},
-                      TFault{"TooLong", true, Wire({Cat({"C", std::string(200, 'x')})}),
-                             "Соперник прислал слишком длинное сообщение"},
-                      TFault{"ByteOutsideAscii", true,
-                             Wire({"M0000\x01"
-                                   "091300"}),
-                             "Соперник прислал недопустимый знак"},
-                      TFault{"RichText", true, Wire({"C<b>x</b>", "M0000<b>000"}),
-                             "Соперник прислал неверное сообщение (тип M, знак 6)"},
-                      TFault{"GameEnd", true, Wire({"E00"}), "Соперник прервал игру"},
-                      TFault{"Closed", true, "", "Связь с соперником потеряна"}),
+    ::testing::Values(
+        TFault{"IllegalMove", true, Wire({"M0000091500"}),
+               "Соперник прислал недопустимый ход: 9–15"},
+        TFault{"OutOfTurn", false, Wire({"M0000091300"}),
+               "Соперник прислал ход не в свою очередь: 9–13"},
+        TFault{"Malformed", true, Wire({"M00000913"}),
+               "Соперник прислал неверное сообщение (тип M, знак 10)"},
+        TFault{"UnknownType", true, Wire({"X"}),
+               "Соперник прислал неверное сообщение (тип X, знак 1)"},
+        TFault{"GameReqDuringTheGame", true, Wire({Cat({"R01", Name("Bot"), "W000000A"})}),
+               "Соперник прислал сообщение, которого не ждут в партии (тип R)"},
+        TFault{"TooLong", true, Wire({Cat({"C", std::string(200, 'x')})}),
+               "Соперник прислал слишком длинное сообщение"},
+        TFault{"ByteOutsideAscii", true,
+               Wire({"M0000\x01"
+                     "091300"}),
+               "Соперник прислал недопустимый знак"},
+        TFault{"RichText", true, Wire({"C<b>x</b>", "M0000<b>000"}),
+               "Соперник прислал неверное сообщение (тип M, знак 6)"},
+        TFault{"GameEnd", true, Wire({"E00"}), "Соперник прервал игру", Wire({"E01"})},
+        TFault{"GivenUp", true, Wire({"E10"}), "Соперник сдался", Wire({"E01"})},
+        TFault{"Closed", true, "", "Связь с соперником потеряна"}),
     CaseName);
 
 // A field as the protocol numbers it: 1-4 on Black's back row (b8 d8 f8 h8), left to right as
@@ -415,8 +526,7 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
             if (Last)
                 Peer->disconnectFromHost();
         } else {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return Control<QFrame>(Here.Form, "pnChessBoard")->isEnabled(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
             Here.Play(Turn);
             ASSERT_EQ(Next(), Move);
         }
@@ -430,6 +540,86 @@ TEST_F(ScriptedWhitePeer, PlaysARecordedGameToItsEndAndTakesTheLastGameEndForThe
     EXPECT_EQ(Here.Boxes,
               (std::vector<TBox>{Over, {WinnerText[ColorWhite], WinnerCaption[ColorWhite]}}));
     EXPECT_FALSE(Here.Running());
+}
+
+// The window's take-back goes out as BACKREQ and is played on the peer's BACKACC only; the
+// peer's BACKREQ is the player's question, whose answer goes out as BACKACC and is played when
+// agreed. A position the game has not passed through is refused without asking anyone.
+TEST_F(ScriptedPeer, TakesBackBothWays) {
+    Accept();
+    QAction* Back = Control<QAction>(Here.Form, "miTakeBack");
+    const std::string Start = Here.Position();
+    Here.Play({{6, 3}, {{5, 4}}, false}); // c3-d4
+    ASSERT_EQ(Next(), "M0000221800");
+    const std::string AfterWhite = Here.Position();
+    ASSERT_TRUE(Back->isEnabled()); // while black thinks, white's own turn
+    Back->trigger();
+    EXPECT_EQ(Next(), "B001W");
+    Send(Wire({"K2"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Here.Boxes.empty(); }, 5000));
+    EXPECT_EQ(Here.Boxes.back().Text, QString("Соперник не согласен взять ход назад"));
+    EXPECT_EQ(Here.Position(), AfterWhite);
+    EXPECT_TRUE(Here.Running());
+
+    Send(Wire({"M0000091400"})); // b6-c5
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
+    const std::string AfterBlack = Here.Position();
+    const std::size_t Asked = Here.Questions.size();
+    Here.Answer = false;
+    Send(Wire({"B001W"}));
+    EXPECT_EQ(Next(), "K2");
+    EXPECT_EQ(Here.Questions.size(), Asked + 1);
+    EXPECT_EQ(Here.Position(), AfterBlack);
+    Send(Wire({"B003Z"})); // not played yet
+    EXPECT_EQ(Next(), "K2");
+    EXPECT_EQ(Here.Questions.size(), Asked + 1);
+
+    Here.Answer = true;
+    Send(Wire({"B001W"}));
+    EXPECT_EQ(Next(), "K0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Position() == Start; }, 5000));
+    EXPECT_TRUE(Here.Form.BoardTakesInput); // white to move again
+    EXPECT_FALSE(Back->isEnabled());        // back at the start: nothing lies behind it
+
+    // Asked from the menu and agreed: white's turn goes back with black's reply.
+    Here.Play({{6, 3}, {{5, 4}}, false});
+    ASSERT_EQ(Next(), "M0000221800");
+    Send(Wire({"M0000091400"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Form.BoardTakesInput; }, 5000));
+    Back->trigger();
+    EXPECT_EQ(Next(), "B001W");
+    Send(Wire({"K0"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Position() == Start; }, 5000));
+    EXPECT_TRUE(Here.Form.BoardTakesInput);
+    // And played again, white's turn goes out as any turn does.
+    Control<QAction>(Here.Form, "miRedo")->trigger();
+    EXPECT_EQ(Next(), "M0000221800");
+    EXPECT_EQ(Here.Position(), AfterWhite);
+    EXPECT_TRUE(Here.Running());
+}
+
+// A name is shown text: what cannot be shown is '?', and the game goes on.
+TEST_F(ScriptedPeer, PeerNamedInUtf8IsShownWithQuestionMarks) {
+    Accept("\xd0\x9f\xd1\x91\xd1\x82\xd1\x80"); // Пётр
+    EXPECT_EQ(Control<QLineEdit>(Here.Form, "lbedBlackName")->text(), QString("????"));
+    Here.Play({{6, 3}, {{5, 4}}, false});
+    EXPECT_EQ(Next(), "M0000221800");
+}
+
+TEST(NetworkGame, PeerNamedInLatin1IsShownWithQuestionMarks) {
+    TWindow Here("-", "Борис");
+    const quint16 Port = Here.Wait();
+    QTcpSocket Peer;
+    Peer.connectToHost(QHostAddress::LocalHost, Port);
+    ASSERT_TRUE(Peer.waitForConnected(5000));
+    const std::string Req = Wire({Cat({"R01", Name("P\xebtr"), "Z000000A"})});
+    Peer.write(Req.data(), static_cast<qint64>(Req.size()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Here.Running(); }, 5000));
+    EXPECT_EQ(Here.Questions,
+              std::vector<QString>{"P?tr предлагает партию; вы играете черными. Принять?"});
+    EXPECT_EQ(Control<QLineEdit>(Here.Form, "lbedWhiteName")->text(), QString("P?tr"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Peer.bytesAvailable() >= 35; }, 5000));
+    EXPECT_EQ(Peer.readAll().toStdString(), Wire({Cat({"A", Name("Boris"), "0"})}));
 }
 
 TEST_F(ScriptedPeer, NoAnswerToTheGameRequestGivesABoxAndNoGame) {

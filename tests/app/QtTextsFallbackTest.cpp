@@ -42,9 +42,9 @@ TEST(QtTextsMissing, OwnTextsStayRussian) {
     TfmCheckers Form;
     EXPECT_EQ(Form.windowTitle(), QString("Шашки"));
     EXPECT_EQ(TextsOf(Form.menuBar()->actions()), QStringList({"Файл", "Игра", "Помощь"}));
-    EXPECT_EQ(
-        TextsOf(Form.findChild<QMenu*>(QStringLiteral("miGame"))->actions()),
-        QStringList({"Начать игру", "Прервать игру", "Игра с компьютером...", "Сетевая игра..."}));
+    EXPECT_EQ(TextsOf(Form.findChild<QMenu*>(QStringLiteral("miGame"))->actions()),
+              QStringList({"Начать игру", "Прервать игру", "Игра с компьютером...",
+                           "Сетевая игра...", "Взять ход назад", "Вернуть ход"}));
     TfmAbout About(&Form);
     EXPECT_EQ(About.windowTitle(), QString("О программе..."));
     EXPECT_FALSE(QApplication::windowIcon().isNull());

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +104,17 @@ TEST_P(Shot, IsFoundByMasterForEitherColour) {
     EXPECT_EQ(Black.Turn, RotatedTurn(C.Shot));
 }
 
+// Novice overlooks its shots by a set chance each turn, and plays them when it does not.
+TEST_P(Shot, IsMissedByNoviceMostOfTheTime) {
+    const TShotCase& C = GetParam();
+    const TEnginePosition P = EngineAt(C.Pieces, ColorWhite);
+    int Played = 0;
+    for (std::uint64_t Dice = 1; Dice <= 100; ++Dice)
+        Played += ChooseTurn(P, LimitsOf(TLevel::Novice), Dice, {}).Turn == C.Shot;
+    EXPECT_GT(Played, 0);
+    EXPECT_LT(Played, 25);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tactics, Shot,
     testing::Values(
@@ -120,31 +134,112 @@ INSTANTIATE_TEST_SUITE_P(
                   2}),
     CaseName);
 
+// Material for Color after Depth plies, the captures due then played out: the rules engine's
+// own account of what a turn costs.
+int MaterialAhead(TChessBoard& Board, std::int32_t Color, int Depth) {
+    if (Depth <= 0 && Board.GetCapturingDraughts(Color)->Empty()) {
+        int Score = 0;
+        for (std::int32_t Row = 1; Row <= 8; ++Row)
+            for (std::int32_t Col = 1; Col <= 8; ++Col)
+                if (const TDraught* D = Board.GetDraught(Col, Row))
+                    Score += (D->King() == DraughtKing ? 3 : 1) * (D->Color() == Color ? 1 : -1);
+        return Score;
+    }
+    int Best = -1000;
+    ForEachTurn(Board, Color, [&](const TTurn&) {
+        Best = std::max(Best, -MaterialAhead(Board, 1 - Color, Depth - 1));
+    });
+    return Best;
+}
+
+// Novice never gives a piece away to the answer it sees coming, a capture or a one-move shot,
+// when some turn keeps its material: in the games it plays against the greedy player. The loss
+// is the other side's next turn's, captures played out, and not won back by the turn after.
+TEST(NoviceLevel, NeverLosesAPieceToTheNextTurnWhenItNeedNot) {
+    const std::vector<TEnginePosition> Starts = Openings(3);
+    int Checked = 0;
+    for (std::size_t g = 0; g < (SanitizedBuild ? 2u : 8u); ++g) {
+        const TGameRecord R = PlayGame(Starts[g * 7 % Starts.size()], LimitsOf(TLevel::Novice),
+                                       GreedyLimits(), g + 1);
+        TEnginePosition P = Starts[g * 7 % Starts.size()];
+        for (const TTurn& Played : R.Turns) {
+            if (P.ToMove() == ColorWhite) {
+                TChessBoard Board;
+                P.ToBoard(Board);
+                const std::int32_t Us = P.ToMove();
+                int Keeps = -1000;
+                ForEachTurn(Board, Us, [&](const TTurn&) {
+                    Keeps = std::max(Keeps, -MaterialAhead(Board, 1 - Us, 1));
+                });
+                TChessBoard After;
+                P.ToBoard(After);
+                ASSERT_TRUE(PlayTurn(After, Played));
+                const int Chosen =
+                    std::max(-MaterialAhead(After, 1 - Us, 1), -MaterialAhead(After, 1 - Us, 2));
+                const int Now = MaterialAhead(Board, Us, 0);
+                if (Keeps >= Now) {
+                    EXPECT_GE(Chosen, Now)
+                        << PositionOf(Board) << " played " << testing::PrintToString(Played);
+                    ++Checked;
+                }
+            }
+            ASSERT_TRUE(P.Play(Played));
+        }
+    }
+    EXPECT_GT(Checked, 50);
+}
+
+// A search that ignores its stop or its clock must fail its test, not hang it until CTest's
+// timeout: the search runs on a thread of its own, and one still running after the bound is
+// left to the end of the process while the test reports it. The bound is a hundred times what
+// a stop takes even in the sanitizer build, so it measures nothing but a hang.
+constexpr auto StopBound = std::chrono::seconds{20};
+
+std::optional<TSearchOutcome> SearchWithin(const TEnginePosition& P, const TSearchLimits& Limits,
+                                           std::optional<std::chrono::milliseconds> StopAfter) {
+    struct TShared {
+        std::stop_source Source;
+        std::promise<TSearchOutcome> Done;
+    };
+    const auto Shared = std::make_shared<TShared>();
+    std::future<TSearchOutcome> Result = Shared->Done.get_future();
+    if (StopAfter && StopAfter->count() == 0)
+        Shared->Source.request_stop(); // before the search begins
+    std::thread([Shared, P, Limits] {
+        Shared->Done.set_value(ChooseTurn(P, Limits, 1, Shared->Source.get_token()));
+    }).detach();
+    if (StopAfter && StopAfter->count() > 0) {
+        std::this_thread::sleep_for(*StopAfter);
+        Shared->Source.request_stop();
+    }
+    if (Result.wait_for(StopBound) != std::future_status::ready)
+        return std::nullopt;
+    return Result.get();
+}
+
 // A stop asked for from another thread ends a search that has no limit of its own, with a turn
 // the rules offer.
 TEST(SearchStop, EndsAnUnlimitedSearchWithALegalTurn) {
     const TEnginePosition P = TEnginePosition::Start();
-    TSearchLimits Endless = MasterByDepth(60);
-    std::stop_source Source;
-    std::jthread Stopper([&Source] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        Source.request_stop();
-    });
-    const TSearchOutcome Outcome = ChooseTurn(P, Endless, 1, Source.get_token());
-    ASSERT_TRUE(Outcome.Turn.has_value());
-    EXPECT_TRUE(IsListed(P, *Outcome.Turn));
-    EXPECT_LT(Outcome.Depth, 60);
+    const std::optional<TSearchOutcome> Outcome =
+        SearchWithin(P, MasterByDepth(60), std::chrono::milliseconds{100});
+    ASSERT_TRUE(Outcome.has_value())
+        << "the search went on for " << StopBound.count() << " s after its stop was asked for";
+    ASSERT_TRUE(Outcome->Turn.has_value());
+    EXPECT_TRUE(IsListed(P, *Outcome->Turn));
+    EXPECT_LT(Outcome->Depth, 60);
 }
 
 // Stopped before it begins, it still hands back a turn the rules offer.
 TEST(SearchStop, StoppedBeforeItBeginsStillAnswers) {
     const TEnginePosition P = EngineAt(ParsePosition("w43 w72 w81 w32 b45 b65 b16 B38"), 0);
-    std::stop_source Source;
-    Source.request_stop();
     for (TLevel Level : {TLevel::Novice, TLevel::Amateur, TLevel::Master}) {
-        const TSearchOutcome Outcome = ChooseTurn(P, LimitsOf(Level), 7, Source.get_token());
-        ASSERT_TRUE(Outcome.Turn.has_value());
-        EXPECT_TRUE(IsListed(P, *Outcome.Turn));
+        const std::optional<TSearchOutcome> Outcome =
+            SearchWithin(P, LimitsOf(Level), std::chrono::milliseconds{0});
+        ASSERT_TRUE(Outcome.has_value())
+            << "a search stopped before it began went on for " << StopBound.count() << " s";
+        ASSERT_TRUE(Outcome->Turn.has_value());
+        EXPECT_TRUE(IsListed(P, *Outcome->Turn));
     }
 }
 
@@ -154,11 +249,13 @@ TEST(SearchStop, TheClockEndsTheSearchWithALegalTurn) {
     const TEnginePosition P = TEnginePosition::Start();
     TSearchLimits Limits = MasterByDepth(60);
     Limits.Hard = std::chrono::milliseconds{50};
-    const TSearchOutcome Outcome = ChooseTurn(P, Limits, 1, {});
-    ASSERT_TRUE(Outcome.Turn.has_value());
-    EXPECT_TRUE(IsListed(P, *Outcome.Turn));
-    EXPECT_LT(Outcome.Depth, 60);
-    EXPECT_GT(Outcome.Nodes, 0u);
+    const std::optional<TSearchOutcome> Outcome = SearchWithin(P, Limits, std::nullopt);
+    ASSERT_TRUE(Outcome.has_value())
+        << "a search with a hard limit of 50 ms went on for " << StopBound.count() << " s";
+    ASSERT_TRUE(Outcome->Turn.has_value());
+    EXPECT_TRUE(IsListed(P, *Outcome->Turn));
+    EXPECT_LT(Outcome->Depth, 60);
+    EXPECT_GT(Outcome->Nodes, 0u);
 }
 
 TEST(Search, NoTurnWhereTheSideCannotMove) {
@@ -195,6 +292,32 @@ TEST(Evaluation, IsTheSameForEitherColour) {
             EngineAt(Rotated(ParsePosition(PositionOf(Board))), 1 - P.ToMove());
         EXPECT_EQ(Evaluate(Turned), Evaluate(P)) << PositionOf(Board);
     }
+}
+
+// A searcher keeps its table from one search to the next: the same position searched again to the
+// same depth costs a fraction of the first search and comes to the same turn, and a position
+// the first search looked at from a turn away comes cheaper than to a fresh searcher.
+TEST(Searcher, KeepsWhatItLearntForTheNextTurn) {
+    const TEnginePosition P = MiddleGames().back();
+    TSearcher Searcher(MasterByDepth(8));
+    const TSearchOutcome First = Searcher.Choose(P, 1, {});
+    const TSearchOutcome Again = Searcher.Choose(P, 1, {});
+    EXPECT_EQ(Again.Turn, First.Turn);
+    EXPECT_LT(Again.Nodes * 4, First.Nodes);
+
+    ASSERT_TRUE(First.Turn.has_value());
+    TEnginePosition Next = P;
+    ASSERT_TRUE(Next.Play(*First.Turn));
+    const TEnginePosition Reply = Next.After([&] {
+        TEngineMoves Moves;
+        Next.Generate(Moves);
+        return Moves.front();
+    }());
+    const TSearchOutcome Kept = Searcher.Choose(Reply, 1, {});
+    const TSearchOutcome Fresh = ChooseTurn(Reply, MasterByDepth(8), 1, {});
+    ASSERT_TRUE(Kept.Turn.has_value());
+    EXPECT_TRUE(IsListed(Reply, *Kept.Turn));
+    EXPECT_LT(Kept.Nodes, Fresh.Nodes);
 }
 
 // The same level and dice choose the same turn every time; Novice's dice do change its choice.

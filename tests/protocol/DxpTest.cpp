@@ -270,12 +270,35 @@ TEST(DxpFramer, TakesAHundredAndTwentySevenCharactersAndRefusesOneMore) {
     EXPECT_EQ(Over.Pending(), 0u);
 }
 
-TEST(DxpFramer, RefusesAnyByteOutsidePrintableAscii) {
+// The framer hands every byte but NUL on; the parser refuses one outside printable ASCII
+// wherever no name is, and shows a name's as '?'.
+TEST(DxpParse, RefusesAnyByteOutsidePrintableAsciiButInAName) {
     for (const char Bad : {'\x01', '\n', '\r', '\x7f', '\x80', '\xff'}) {
         TFramer Framer;
-        EXPECT_TRUE(Framer.Feed(std::string("M00") + Bad + "00221800" + '\0').empty());
-        EXPECT_EQ(Framer.State(), TFramer::TState::BadByte) << int(Bad);
+        const std::vector<std::string> Got =
+            Framer.Feed(std::string("M00") + Bad + "00221800" + '\0');
+        ASSERT_EQ(Got.size(), 1u) << int(Bad);
+        EXPECT_EQ(Framer.State(), TFramer::TState::Fine);
+        const TParsed Parsed = Parse(Got[0]);
+        EXPECT_EQ(Parsed.Error, TParseError::BadByte) << int(Bad);
+        EXPECT_EQ(Parsed.At, 3u);
+        const TParsed Named = Parse("A" + Padded(std::string("x") + Bad + "y") + "0");
+        ASSERT_TRUE(Named.Message) << int(Bad);
+        EXPECT_EQ(std::get<TGameAcc>(*Named.Message).Name, "x?y");
     }
+    EXPECT_EQ(Parse("A" + Padded("x") + "\xb0").Error, TParseError::BadByte);
+    EXPECT_EQ(Parse("C\xd0\x9f").Error, TParseError::BadByte);
+}
+
+TEST(DxpShownName, MarksEachCharacterItCannotShowOnce) {
+    const std::vector<std::pair<std::string, std::string>> Table{
+        {"Zarvel 1", "Zarvel 1"}, {"\xd0\x9f\xd1\x91\xd1\x82\xd1\x80", "????"}, // UTF-8
+        {"P\xebtr", "P?tr"},                                                    // Latin-1
+        {"\xe6\x97\xa5x", "?x"},  {"\xc3", "?"},
+        {"\xc3(", "?("},          {"a\tb\x7f", "a?b?"},
+    };
+    for (const auto& [In, Out] : Table)
+        EXPECT_EQ(ShownName(In), Out) << In;
 }
 
 // ---- Moves against the rules ----
@@ -341,7 +364,7 @@ struct TResolveCase {
 class DxpResolveTable : public testing::TestWithParam<TResolveCase> {};
 
 // A white man on e3 may take d4, or f4 and then f6; a white king on e3 can go round four men
-// either way.
+// either way, to one and the same position.
 TEST_P(DxpResolveTable, AcceptsOnlyTheOneTurnThatTakesExactlyTheListedPieces) {
     const TResolveCase& C = GetParam();
     TChessBoard Board;
@@ -393,14 +416,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "M0000" + F("a1") + F("b2") + "00", TResolve::Illegal},
         TResolveCase{"RingEitherWay", Ring, ColorWhite,
                      "M0000" + F("e3") + F("e3") + "04" + F("d4") + F("d6") + F("f6") + F("f4"),
-                     TResolve::Ambiguous}),
+                     TResolve::Legal, "e3"}),
     CaseName);
 
-// Every turn of many random games, made into a MOVE and read back, is the turn itself, unless
-// another turn takes the same pieces to the same cell.
+// Every turn of many random games, made into a MOVE and read back, is the turn itself, or one
+// that takes the same pieces to the same cell by another route and leaves the same position. No
+// MOVE of these rules is ambiguous: a piece can take a given piece along one diagonal only, so
+// every route round the same pieces makes the same jumps in another order, lands on the same
+// cells, and passes the far row on all of them or on none.
 TEST(DxpResolve, ReadsBackEveryTurnItMakes) {
     std::mt19937 Random(20270102);
-    int Checked = 0, Ambiguous = 0;
+    int Checked = 0, OtherRoute = 0;
     for (int Game = 0; Game < 60; ++Game) {
         TChessBoard Board;
         Board.NewGame();
@@ -412,18 +438,15 @@ TEST(DxpResolve, ReadsBackEveryTurnItMakes) {
             for (const TTurn& Turn : Turns) {
                 const TMove Move = MoveOfTurn(Turn, Ply);
                 const TResolved R = ResolveMove(Board, Color, Parsed(Make(Move)));
-                int Alike = 0;
-                for (const TTurn& Other : Turns)
-                    Alike += Other.From == Turn.From && Other.Path.back() == Turn.Path.back() &&
-                             MoveOfTurn(Other).Captured.size() == Move.Captured.size() &&
-                             std::is_permutation(Move.Captured.begin(), Move.Captured.end(),
-                                                 MoveOfTurn(Other).Captured.begin());
-                if (Alike > 1) {
-                    EXPECT_EQ(R.Result, TResolve::Ambiguous);
-                    ++Ambiguous;
-                } else {
-                    ASSERT_EQ(R.Result, TResolve::Legal) << Make(Move);
-                    EXPECT_EQ(R.Turn, Turn);
+                ASSERT_EQ(R.Result, TResolve::Legal) << Make(Move);
+                if (R.Turn != Turn) {
+                    TChessBoard Mine, Theirs;
+                    CopyPosition(Board, Mine);
+                    CopyPosition(Board, Theirs);
+                    ASSERT_TRUE(PlayTurn(Mine, R.Turn));
+                    ASSERT_TRUE(PlayTurn(Theirs, Turn));
+                    EXPECT_EQ(PositionOf(Mine), PositionOf(Theirs)) << Make(Move);
+                    ++OtherRoute;
                 }
                 ++Checked;
             }

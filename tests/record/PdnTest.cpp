@@ -31,7 +31,6 @@ constexpr std::int32_t W = ColorWhite, B = ColorBlack;
 std::string Moves(const std::vector<TTurn>& Turns) {
     std::string Text;
     for (const TTurn& Turn : Turns) {
-        // Appended piece by piece: GCC 12's -Wrestrict misreads "" + std::string at -O2.
         if (!Text.empty())
             Text += ' ';
         Text += TurnText(Turn, "-");

@@ -206,14 +206,18 @@ TWindowState TRandomPlay::Take() const {
     for (int Row = 0; Row <= 9; ++Row)
         for (int Col = 0; Col <= 9; ++Col)
             S.Cells[At(Col, Row)] = Code(Board.GetDraught(Col, Row));
-    S.Selected = Form.Selected;
-    S.SelCol = Form.SelCol;
-    S.SelRow = Form.SelRow;
-    S.InCapture = Form.InCapture;
-    S.CurrentColor = Form.CurrentColor;
+    // The selection as the view shows it; the game's own must be the same.
+    const std::optional<TBoardPos> Shown = View().SelectedCell();
+    S.Selected = Shown.has_value();
+    S.SelCol = Shown ? Shown->Col : 0;
+    S.SelRow = Shown ? Shown->Row : 0;
+    S.SameSelectionAsTheGame = Shown == Form.Game.Selection();
+    S.SamePositionAsTheGame = PositionOf(Board) == PositionOf(Form.Game.Board());
+    S.InCapture = Form.Game.InCapture();
+    S.CurrentColor = Form.Game.ToMove();
     S.LocalColor = Form.LocalColor;
     S.LocalGame = Form.LocalGame;
-    S.Enabled = Control<QFrame>(Form, "pnChessBoard")->isEnabled();
+    S.Enabled = Form.BoardTakesInput;
     S.TimerActive = Form.Timer1->isActive();
     S.WhiteReadOnly = Control<QLineEdit>(Form, "lbedWhiteName")->isReadOnly();
     S.BlackReadOnly = Control<QLineEdit>(Form, "lbedBlackName")->isReadOnly();
@@ -353,6 +357,8 @@ std::vector<std::string> TRandomPlay::Check(const TWindowState& Before, const TE
             Problems.push_back("the selected piece on " + Cell(After.SelCol, After.SelRow) +
                                " is not of the colour at the mouse");
     }
+    Expect(After.SameSelectionAsTheGame, "the view shows another selection than the game holds");
+    Expect(After.SamePositionAsTheGame, "the view shows another position than the game's");
     if (After.InCapture)
         Expect(After.Selected && After.Landings && !After.Landings->Empty(),
                "a capture sequence goes on only with a selected piece that can jump");
@@ -855,7 +861,7 @@ TEvent TRandomPlay::ResizeEvent() {
 }
 
 TEvent TRandomPlay::RandomEvent(bool MenuToo) {
-    const bool Enabled = Control<QFrame>(Form, "pnChessBoard")->isEnabled();
+    const bool Enabled = Form.BoardTakesInput;
     if (MenuToo && Chance(FRunning ? 0.0015 : 0.02))
         return {TAction::Start};
     if (MenuToo && Chance(FRunning ? 0.001 : 0.0002))
@@ -959,23 +965,24 @@ std::string TRandomPlay::LegalStep() {
             Problem = Do({Action, Button, AnyShift(), P.x(), P.y()});
     };
 
-    if (Form.InCapture) {
+    if (Form.Game.InCapture()) {
         TPosList Moves, Landings, Captured;
-        Board.FindMoves(Form.SelCol, Form.SelRow, Moves, Landings, Captured);
+        Board.FindMoves(Form.Game.Selection()->Col, Form.Game.Selection()->Row, Moves, Landings,
+                        Captured);
         const TBoardPos To = (*Landings)[Below(Landings->Count())];
         // Presses do nothing in a sequence; the release on a landing jumps.
         Then(TAction::Press, B, Strictly({1 + Below(8), 1 + Below(8)}));
         Then(TAction::Release, B, Strictly(To));
     } else {
         std::vector<TBoardPos> Movers;
-        const TPosList Capturing = Board.GetCapturingDraughts(Form.CurrentColor);
+        const TPosList Capturing = Board.GetCapturingDraughts(Form.Game.ToMove());
         if (!Capturing->Empty()) {
             Movers.assign(Capturing->begin(), Capturing->end());
         } else {
             for (int Row = 1; Row <= 8; ++Row)
                 for (int Col = 1; Col <= 8; ++Col)
                     if (const TDraught* D = Board.GetDraught(Col, Row);
-                        D && D->Color() == Form.CurrentColor) {
+                        D && D->Color() == Form.Game.ToMove()) {
                         TPosList Moves, Landings, Captured;
                         Board.FindMoves(Col, Row, Moves, Landings, Captured);
                         if (!Moves->Empty())

@@ -75,6 +75,8 @@ struct TWindowState {
     bool Selected = false;
     int SelCol = 0;
     int SelRow = 0;
+    bool SameSelectionAsTheGame = true;
+    bool SamePositionAsTheGame = true;
     bool InCapture = false;
     int CurrentColor = 0;
     int LocalColor = 0;

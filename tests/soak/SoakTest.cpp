@@ -118,7 +118,7 @@ TEST(Soak, GameOverTooManyTurnsIsCut) {
     EXPECT_GE(Play.Tally().Turns, 4);
     EXPECT_EQ(Play.Tally().Cancels, 1);
     EXPECT_FALSE(Play.Running());
-    EXPECT_FALSE(Control<QFrame>(Form, "pnChessBoard")->isEnabled());
+    EXPECT_FALSE(Form.BoardTakesInput);
     EXPECT_EQ(Play.ReleaseAll(), "");
 }
 
@@ -165,6 +165,16 @@ std::vector<TEvent> Events(TfmCheckers& Form, const std::string& Text) {
     return List;
 }
 
+// The game's own state holds to the rules by construction; what can still go wrong is that the
+// window shows another, or that the turn goes to the wrong side.
+void DropTheSelection(TfmCheckers& F) {
+    F.Game.Deselect();
+    F.VisualBoard->Refresh();
+}
+void HandTheTurnOver(TfmCheckers& F) {
+    F.Game.SetUp(SetUpOf(F.Game.Board(), 1 - F.Game.ToMove()));
+}
+
 struct TBreak {
     const char* Name;
     const char* Setup; // pieces as w45 (w W b B: man or king, column, row); empty: the start
@@ -185,8 +195,9 @@ protected:
         TRandomPlay Play(Form, 1);
         std::string Problem = Play.Do({TAction::Start});
         if (*B.Setup) {
-            SetUpPosition(*Form.VisualBoard->Board, B.Setup);
-            Form.VisualBoard->Refresh();
+            TChessBoard Position;
+            SetUpPosition(Position, B.Setup);
+            Form.SetUpGame(Position, ColorWhite);
             Play.Adopt();
         }
         for (const TEvent& E : Events(Form, B.Actions))
@@ -244,24 +255,17 @@ INSTANTIATE_TEST_SUITE_P(
             "black pieces rose in number from 12 to 13"},
         // The selection and the capture sequence.
         TBreak{"SelectionOfAnEmptyCell", "", "", "T",
-               [](TfmCheckers& F) { F.Selected = true, F.SelCol = 4, F.SelRow = 5; },
+               [](TfmCheckers& F) { F.VisualBoard->ShowSelected(4, 5); },
                "the selected cell (4, 5) is empty"},
         TBreak{"SelectionOfTheOtherColour", "", "", "T",
-               [](TfmCheckers& F) { F.Selected = true, F.SelCol = 1, F.SelRow = 6; },
+               [](TfmCheckers& F) { F.VisualBoard->ShowSelected(1, 6); },
                "is not of the colour at the mouse"},
-        TBreak{"SelectionOffTheBoard", "", "", "T",
-               [](TfmCheckers& F) { F.Selected = true, F.SelCol = 12, F.SelRow = -3; },
-               "the selection (12, -3) lies off the board"},
-        TBreak{"SequenceWithoutALanding", "", "D23", "T",
-               [](TfmCheckers& F) { F.InCapture = true; },
-               "a capture sequence goes on only with a selected piece that can jump"},
         TBreak{"SelectionDespiteCompulsoryCapture", "w45 w12 b34 b54 b87", "", "T",
-               [](TfmCheckers& F) { F.Selected = true, F.SelCol = 1, F.SelRow = 2; },
+               [](TfmCheckers& F) { F.VisualBoard->ShowSelected(1, 2); },
                "a piece that cannot capture is selected while another one can"},
-        TBreak{"PressThatDoesNotSelect", "", "", "D23", [](TfmCheckers& F) { F.Selected = false; },
+        TBreak{"PressThatDoesNotSelect", "", "", "D23", DropTheSelection,
                "a press on the own piece on (2, 3) did not select it"},
-        TBreak{"PressOnAnEnemyThatDropsTheSelection", "", "D23", "D36",
-               [](TfmCheckers& F) { F.Selected = false; },
+        TBreak{"PressOnAnEnemyThatDropsTheSelection", "", "D23", "D36", DropTheSelection,
                "a press on an empty cell or an enemy piece changed the selection"},
         // Steps.
         TBreak{
@@ -271,17 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
         TBreak{"QuietMoveOfAPieceThatMustCapture", "w45 w12 b34 b54 b87", "D45", "U56",
                [](TfmCheckers& F) {
                    (void)F.VisualBoard->Board->MoveDraught(4, 5, 5, 6);
-                   F.Selected = false;
-                   F.NextTurn();
+                   DropTheSelection(F);
                },
                "the step onto (5, 6) is none of the landings of the piece on (4, 5)"},
         TBreak{"ManNotCrowned", "w56 b67 b34 b87", "D56", "U78",
                [](TfmCheckers& F) { F.VisualBoard->Board->GetDraught(7, 8)->SetKing(DraughtMan); },
                "a man stands on its far row at (7, 8)"},
-        TBreak{"TurnDoesNotPass", "", "D23", "U34", [](TfmCheckers& F) { F.NextTurn(); },
+        TBreak{"TurnDoesNotPass", "", "D23", "U34", HandTheTurnOver,
                "the turn did not pass after the step"},
-        TBreak{"TurnPassesInMidSequence", "w21 b32 b54 b87", "D21", "U43",
-               [](TfmCheckers& F) { F.NextTurn(); }, "the turn passed in mid-sequence"},
+        TBreak{"TurnPassesInMidSequence", "w21 b32 b54 b87", "D21", "U43", HandTheTurnOver,
+               "the turn passed in mid-sequence"},
         TBreak{"PieceMovesWithoutASelection", "", "", "U34",
                [](TfmCheckers& F) { (void)F.VisualBoard->Board->MoveDraught(2, 3, 3, 4); },
                "pieces moved on a release with nothing selected"},
@@ -318,15 +321,15 @@ INSTANTIATE_TEST_SUITE_P(
                "a cancel leaves the pieces where they are"},
         // The window.
         TBreak{"BoardEnabledAfterACancel", "", "", "X",
-               [](TfmCheckers& F) { Control<QFrame>(F, "pnChessBoard")->setEnabled(true); },
+               [](TfmCheckers& F) { F.BoardTakesInput = true; },
                "the board is enabled while no game runs"},
         TBreak{"BoardDisabledDuringAGame", "", "", "T",
-               [](TfmCheckers& F) { Control<QFrame>(F, "pnChessBoard")->setEnabled(false); },
+               [](TfmCheckers& F) { F.BoardTakesInput = false; },
                "the board is disabled during a game"},
         TBreak{"DisabledBoardThatReacts", "", "X", "D23",
                [](TfmCheckers& F) {
-                   const QPoint P = CellCentre(*F.VisualBoard, 2, 3);
-                   F.BoardMouseDown(Qt::LeftButton, {}, P.x(), P.y());
+                   // past the handlers' gate, as a press would that reached the game
+                   F.PressOnCell(2, 3);
                },
                "the disabled board reacted to the mouse"},
         TBreak{"TurnTextNamesTheWrongColour", "", "", "T",

@@ -19,8 +19,9 @@ xserver_start() {
     numberfile=$(mktemp)
     Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${size}x24" 3>"$numberfile" >"$xserver_log" 2>&1 &
     xvfb=$!
-    for _ in $(seq 200); do
-        [ -s "$numberfile" ] && break
+    # The server names its display once it takes clients, or exits: either comes, however long a
+    # loaded machine takes to compile its keymap.
+    until [ -s "$numberfile" ]; do
         kill -0 "$xvfb" 2>/dev/null || break
         sleep 0.05
     done
