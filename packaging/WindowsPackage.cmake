@@ -74,17 +74,20 @@ file(WRITE ${WindowsTexts}/Qt-NOTICE.txt "${Bom}${Text}")
 install(FILES ${WindowsTexts}/Qt-NOTICE.txt DESTINATION .)
 
 # The licence page: the game's own terms, as the copyright file gives them, then the Qt notice.
+# The paragraph for all files names the holder and the licence, whose own paragraph gives its text.
 file(READ ${PROJECT_SOURCE_DIR}/debian/copyright Copyright)
-if(NOT Copyright MATCHES "\nFiles: \\*\n(([^\n]+\n)+)")
+if(NOT Copyright MATCHES "\nFiles: \\*\nCopyright: ([^\n]+)\nLicense: ([^\n]+)\n")
     message(FATAL_ERROR "debian/copyright has no paragraph for all files")
 endif()
-set(Terms "${CMAKE_MATCH_1}")
-string(REGEX REPLACE "(^|\n)Files: [^\n]*" "" Terms "${Terms}")
-string(REGEX REPLACE "(^|\n)License: [^\n]*\n" "\\1" Terms "${Terms}")
-string(REGEX REPLACE "\n \\.?" "\n" Terms "${Terms}")
-string(REGEX REPLACE "^Copyright: ([^\n]*)\n" "© \\1\n\n" Terms "${Terms}")
+set(Holder "${CMAKE_MATCH_1}")
+set(Licence "${CMAKE_MATCH_2}")
+if(NOT Copyright MATCHES "\n\nLicense: ${Licence}\n(( [^\n]*\n)+)")
+    message(FATAL_ERROR "debian/copyright has no text for the licence ${Licence}")
+endif()
+string(REGEX REPLACE "(^|\n) \\.?" "\\1" Terms "${CMAKE_MATCH_1}")
+set(Terms "© ${Holder}\n\n${Terms}")
 string(CONFIGURE "${Terms}" Terms @ONLY)
-string(JOIN "\n" LicencePage
+string(JOIN "\n" GameTerms
        "Условия использования программы «Шашки» (Zarvel) ${PROJECT_VERSION}"
        ""
        "Movrani Soft не опубликовала условий лицензии на эту программу: сверх того, что"
@@ -94,8 +97,21 @@ string(JOIN "\n" LicencePage
        ""
        "Те же условия в их исходном виде (файл copyright программы):"
        ""
-       "${Terms}"
-       "${QtNotice}")
+       "${Terms}")
+# The folder's own texts: the game's terms, and a few lines on what it is and how it starts.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/README.txt.in)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${WindowsTexts}/README.unix.txt @ONLY)
+file(READ ${WindowsTexts}/README.unix.txt Readme)
+foreach(Text Readme GameTerms)
+    string(STRIP "${${Text}}" ${Text})
+    string(APPEND ${Text} "\n")
+    string(REPLACE "\n" "\r\n" ${Text} "${${Text}}")
+endforeach()
+file(WRITE ${WindowsTexts}/README.txt "${Bom}${Readme}")
+file(WRITE ${WindowsTexts}/COPYRIGHT.txt "${Bom}${GameTerms}")
+install(FILES ${WindowsTexts}/README.txt ${WindowsTexts}/COPYRIGHT.txt DESTINATION .)
+string(JOIN "\n" LicencePage "${GameTerms}" "${QtNotice}")
+string(REPLACE "\r\n" "\n" LicencePage "${LicencePage}")
 # The page's box is narrower than the texts' lines: its paragraphs are left for it to wrap.
 string(REGEX REPLACE "([^\n])\n([^\n ])" "\\1 \\2" LicencePage "${LicencePage}")
 string(REPLACE "\n" "\r\n" LicencePage "${LicencePage}")

@@ -7,6 +7,7 @@ Run by hand after changing a drawing; the build only reads the files it writes:
                               32-bit colour with alpha (the 32 one is MainIcon.png's pixels)
   MainIcon<N>.png             the same design in full colour at the desktop's other sizes,
                               N = 16, 22, 24, 48, 64, 128 and 256 (32 is MainIcon.png)
+  zarvel.svg                  the same design drawn as shapes, for the desktop's scalable size
   AboutIcon.png               the About window's icon, 32 x 32 in 16 colours
   Photo.png                   the About window's picture, 120 x 140 in 24-bit colour
 
@@ -232,6 +233,36 @@ class IndexedCanvas:
         self.fill(lambda x, y: x0 <= x < x1 and y0 <= y < y1, (x0, y0, x1, y1), index)
 
 
+class SvgCanvas:
+    """The shapes themselves, in picture units, as an SVG drawing of width x height units."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.shapes = []
+
+    @staticmethod
+    def _fill(colour):
+        return "#%02x%02x%02x" % colour
+
+    def polygon(self, points, colour):
+        self.shapes.append('<polygon points="%s" fill="%s"/>' % (
+            " ".join("%g,%g" % p for p in points), self._fill(colour)))
+
+    def ellipse(self, cx, cy, rx, ry, colour):
+        self.shapes.append('<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="%s"/>' % (
+            cx, cy, rx, ry, self._fill(colour)))
+
+    def rect(self, x0, y0, x1, y1, colour):
+        self.shapes.append('<rect x="%g" y="%g" width="%g" height="%g" fill="%s"/>' % (
+            x0, y0, x1 - x0, y1 - y0, self._fill(colour)))
+
+    def text(self):
+        return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+                '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+                % (self.width, self.height, self.width, self.height)
+                + "".join("  %s\n" % shape for shape in self.shapes) + "</svg>\n")
+
+
 def colour_of(index):
     return PALETTE16[index]
 
@@ -404,6 +435,11 @@ def main():
         if size in ICO_SIZES:
             ico_images[size] = [[px + (255,) for px in row] for row in icon.image()]
     write_ico(os.path.join(HERE, "MainIcon.ico"), [ico_images[size] for size in sorted(ico_images)])
+
+    svg = SvgCanvas(32, 32)
+    draw_main_icon(svg, colour_of)
+    with open(os.path.join(HERE, "zarvel.svg"), "w", encoding="utf-8") as f:
+        f.write(svg.text())
 
     photo = Canvas(120, 140, 4)
     draw_photo(photo)

@@ -39,7 +39,7 @@ QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 app=$!
 main_window() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -1; }
 has_window() { [ -n "$(main_window)" ]; }
-wait_for 30 "the program's window did not appear" has_window
+wait_for "$start_wait" "the program's window did not appear" has_window
 window=$(main_window)
 wait_for 10 "the window manager did not frame the window" framed "$window"
 wait_for 10 "the program's board was not drawn" find_board

@@ -68,7 +68,7 @@ has_new_main() { [ -n "$(new_main)" ]; }
 start() {
     if [ -n "$qt_bin" ]; then wine "$program" & else "$program" & fi
     app=$!
-    wait_for 60 "the window of $1 did not appear" has_new_main
+    wait_for "$start_wait" "the window of $1 did not appear" has_new_main
     window=$(new_main)
     wait_for 10 "the window manager did not frame the window of $1" framed "$window"
     wait_for 10 "the board of $1 was not drawn" find_board

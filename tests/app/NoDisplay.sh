@@ -22,5 +22,7 @@ check() {
 }
 check "no display named"
 check "a display that is not there" DISPLAY=:4093
-check "wayland without a compositor" QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$(mktemp -d)"
+runtime=$(mktemp -d)
+trap 'rm -rf "$runtime"' EXIT
+check "wayland without a compositor" QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR="$runtime"
 exit $failed

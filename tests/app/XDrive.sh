@@ -17,6 +17,12 @@ fail() {
     exit 1
 }
 
+# How long a process just started may take to show its first window: only how long a hang is
+# waited for before it fails, since a loaded machine's first start of a program (a cache to
+# build, a bus to start) can take many seconds; every wait ends as soon as what it waits for is
+# there.
+start_wait=60
+
 # wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails with WHAT at the
 # timeout, and with what COMMAND last saw, where it says so in $seen.
 wait_for() {
@@ -100,12 +106,12 @@ start_x() {
     openbox)
         openbox --sm-disable >/dev/null 2>&1 &
         wmpid=$!
-        wait_for 10 "openbox did not take the screen" wm_running
+        wait_for "$start_wait" "openbox did not take the screen" wm_running
         ;;
     icewm)
         icewm >/dev/null 2>&1 &
         wmpid=$!
-        wait_for 10 "icewm did not take the screen" wm_running
+        wait_for "$start_wait" "icewm did not take the screen" wm_running
         ;;
     *) fail "unknown window manager $wm" ;;
     esac
@@ -122,7 +128,7 @@ add_panel() {
     shift 2
     xmessage -name "$name" -geometry "$geometry" -buttons '' "$name" >/dev/null 2>&1 &
     stop_first+=($!)
-    wait_for 10 "the panel $name did not appear" panel_window "$name"
+    wait_for "$start_wait" "the panel $name did not appear" panel_window "$name"
     w=$(panel_window "$name")
     xdotool windowunmap --sync "$w"
     xprop -id "$w" -f _NET_WM_WINDOW_TYPE 32a -set _NET_WM_WINDOW_TYPE _NET_WM_WINDOW_TYPE_DOCK
@@ -249,7 +255,7 @@ has_title() {
 start_program() {
     "$@" &
     app=$!
-    wait_for 30 "the program's window did not appear" shown main
+    wait_for "$start_wait" "the program's window did not appear" shown main
     window=$(visible_window main)
     wait_for 10 "the window manager did not frame the window" framed "$window"
     wait_for 10 "the program's board was not drawn" find_board

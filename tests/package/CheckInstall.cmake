@@ -23,6 +23,7 @@ expect_copy(usr/share/icons/hicolor/32x32/apps/zarvel.png res/MainIcon.png)
 foreach(Size 16 22 24 48 64 128 256)
     expect_copy(usr/share/icons/hicolor/${Size}x${Size}/apps/zarvel.png res/MainIcon${Size}.png)
 endforeach()
+expect_copy(usr/share/icons/hicolor/scalable/apps/zarvel.svg res/zarvel.svg)
 
 file(GET_RUNTIME_DEPENDENCIES EXECUTABLES "${WORK}/usr/games/zarvel"
      RESOLVED_DEPENDENCIES_VAR Libraries UNRESOLVED_DEPENDENCIES_VAR Missing)

@@ -30,6 +30,7 @@ function(check_installed_files Root Page)
         usr/share/icons/hicolor/32x32/apps/zarvel.png
         usr/share/icons/hicolor/48x48/apps/zarvel.png
         usr/share/icons/hicolor/64x64/apps/zarvel.png
+        usr/share/icons/hicolor/scalable/apps/zarvel.svg
         usr/share/metainfo/${ID}.metainfo.xml
         ${Page} ${ARGN})
     list(SORT Expected)
@@ -54,7 +55,7 @@ function(check_desktop_entry Entry)
         message(SEND_ERROR "desktop-file-validate ${Entry}:\n${Output}")
     endif()
     file(READ "${Entry}" Text)
-    foreach(Line [=[[Desktop Entry]]=] Type=Application Name=Шашки [=[Name[ru]=Шашки]=]
+    foreach(Line [=[[Desktop Entry]]=] Type=Application Name=Draughts [=[Name[ru]=Шашки]=]
                  Exec=/usr/games/zarvel Icon=zarvel StartupWMClass=zarvel
                  [=[Categories=Game;BoardGame;]=])
         string(FIND "\n${Text}" "\n${Line}\n" At)

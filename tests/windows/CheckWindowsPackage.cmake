@@ -1,7 +1,8 @@
 # Makes the zip and the installer as CI does (cpack in the build folder), with no warning from
 # cpack, and checks the zip's folder as a whole against the files a Windows user must get: the
-# program and every DLL and plugin it loads, Qt's texts, the notice and the licences with
-# Windows' line ends; and the installer's licence page.
+# program and every DLL and plugin it loads, Qt's texts, the game's terms and readme, the notice
+# and the licences with Windows' line ends; the program shipped without its debug information,
+# which the debug archive holds; the packages' sizes; and the installer's licence page.
 # In: BUILD (the Windows build folder), SOURCE (the source folder), CPACK, VERSION, QT_SOURCE
 # (the Qt source the notice must name), WORK (a scratch folder; the packages are left in
 # WORK/packages for the end-to-end test).
@@ -25,7 +26,9 @@ set(Folder "${WORK}/zip/${Base}")
 file(GLOB_RECURSE Files RELATIVE "${Folder}" LIST_DIRECTORIES false "${Folder}/*")
 list(SORT Files)
 set(Expected
+    COPYRIGHT.txt
     Qt-NOTICE.txt
+    README.txt
     Qt6Core.dll
     Qt6Gui.dll
     Qt6Network.dll
@@ -65,6 +68,35 @@ if(NOT Files STREQUAL Expected)
     message(SEND_ERROR "the Windows folder differs from the expected list;\nmissing:\n  ${Missing}\n"
                        "not expected:\n  ${Extra}")
 endif()
+
+# The program as it ships is stripped, 0.37 MB where its debug information would make it 15 MB;
+# that information is in the debug archive the build leaves beside the packages, under the name
+# that the program's debug link gives it. The packages stay within what a download should be.
+file(SIZE "${Folder}/Zarvel.exe" Size)
+if(Size GREATER 1048576)
+    message(SEND_ERROR "the shipped Zarvel.exe is ${Size} bytes: its debug information is not stripped")
+endif()
+file(STRINGS "${Folder}/Zarvel.exe" Link REGEX "^Zarvel\\.exe\\.debug$")
+if(NOT Link)
+    message(SEND_ERROR "the shipped Zarvel.exe has no debug link to Zarvel.exe.debug")
+endif()
+set(DebugArchive "${BUILD}/${Base}-debug.zip")
+if(EXISTS "${DebugArchive}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${DebugArchive}" OUTPUT_VARIABLE Listed
+                    COMMAND_ERROR_IS_FATAL ANY)
+endif()
+if(NOT Listed STREQUAL "Zarvel.exe.debug\n")
+    message(SEND_ERROR "the debug archive ${DebugArchive} does not hold Zarvel.exe.debug alone: ${Listed}")
+endif()
+foreach(Package "${Base}.zip:12000000" "${Base}.exe:10000000")
+    string(REGEX REPLACE ":.*" "" File "${Package}")
+    string(REGEX REPLACE ".*:" "" Most "${Package}")
+    file(SIZE "${WORK}/packages/${File}" Size)
+    message(STATUS "${File}: ${Size} bytes")
+    if(Size GREATER Most)
+        message(SEND_ERROR "${File} is ${Size} bytes, more than ${Most}")
+    endif()
+endforeach()
 
 # Texts for Windows' editors: every line ends in CR LF.
 foreach(Text ${Files})
@@ -113,9 +145,11 @@ else()
 endif()
 
 # The installer's own manifest, in the stub at the start of its file: DPI-aware, so that Windows
-# does not stretch its pages blurred.
+# does not stretch its pages blurred, and started with the user's own rights, which installing
+# for the user alone needs no more than (for all users it asks for them itself).
 file(READ "${WORK}/packages/${Base}.exe" Stub LIMIT 262144 HEX)
 foreach(Part [=[<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>]=]
+             [=[<requestedExecutionLevel level="asInvoker" uiAccess="false"/>]=]
              [=[<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>]=])
     string(HEX "${Part}" Hex)
     string(FIND "${Stub}" "${Hex}" At)
