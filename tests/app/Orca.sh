@@ -95,6 +95,21 @@ never_said() {
     ! since | grep -F -- "$1" >/dev/null || fail "Orca said «$1»: $(since | grep -F -- "$1" | head -1)"
 }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+# orca_and_program PROGRAM: Orca on a screen of 1280 × 1024, then PROGRAM, with the focus
+orca_and_program() {
+    start_orca 1280x1024
+    start_program "$1"
+    wait_for 10 "the program's window did not take the input focus" has_focus
+}
+# game_menu: «Игра» opened by its letter, Alt held until the menu is open, as Qt may let Alt's
+# release overtake the letter
+game_menu() {
+    xdotool keydown alt
+    sleep 0.3
+    xdotool key Cyrillic_i
+    hear "Начать игру"
+    xdotool keyup alt
+}
 # back_in_window: after the mark, Orca has said the program's window again, or the focus in it,
 # once a box or a dialog has closed. A key pressed sooner can move the focus while Orca's is
 # still on the box's button, gone with the box: Orca then reads the new focus without the names

@@ -15,18 +15,12 @@ here=$(dirname "$0")
 source "$here/XDrive.sh"
 private_session "$0" "$program" "$shots"
 source "$here/Orca.sh"
-start_orca 1280x1024
-start_program "$program"
-wait_for 10 "the program's window did not take the input focus" has_focus
+orca_and_program "$program"
 
 # «Игра с компьютером...» by its letters (Alt held until the menu is open, as Qt may let Alt's
 # release overtake the letter); «Мастер» by Alt+М, said checked.
 mark
-xdotool keydown alt
-sleep 0.3
-xdotool key Cyrillic_i
-hear "Начать игру"
-xdotool keyup alt
+game_menu
 xdotool key Cyrillic_ka
 hear "Вы играете"
 mark

@@ -20,9 +20,7 @@ here=$(dirname "$0")
 source "$here/XDrive.sh"
 private_session "$0" "$program" "$shots"
 source "$here/Orca.sh"
-start_orca 1280x1024
-start_program "$program"
-wait_for 10 "the program's window did not take the input focus" has_focus
+orca_and_program "$program"
 
 # Ctrl+N starts a game, Tab twice passes the names and lands on g3; where-am-I counts its row
 # as the name does.
@@ -106,11 +104,7 @@ wait_for 10 "About did not close" has_focus
 # Qt holds each key until the reader has seen it, and a slow answer can let Alt's release
 # overtake the letter: Alt stays down until the menu is open.
 mark
-xdotool keydown alt
-sleep 0.3
-xdotool key Cyrillic_i
-hear "Начать игру"
-xdotool keyup alt
+game_menu
 xdotool key Cyrillic_pe
 hear "Игра закончена"
 xdotool key Return
