@@ -19,16 +19,6 @@ constexpr auto Binomials = [] {
     return C;
 }();
 
-constexpr auto Neighbours = [] {
-    std::array<std::array<TSquare, 4>, SquareCount> Table{};
-    for (int s = 0; s < SquareCount; ++s) {
-        const TBoardPos C = CellOf(static_cast<TSquare>(s));
-        for (int d = 0; d < 4; ++d)
-            Table[s][d] = SquareOf({C.Col + DirSteps[d + 1].DX, C.Row + DirSteps[d + 1].DY});
-    }
-    return Table;
-}();
-
 constexpr std::uint32_t Bit(int Square) {
     return std::uint32_t{1} << Square;
 }

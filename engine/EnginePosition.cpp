@@ -13,18 +13,6 @@ constexpr bool Has(std::uint32_t Set, int Square) {
     return (Set >> Square) & 1u;
 }
 
-// The neighbour of each square in the rules engine's four directions, -1 off the board, so
-// that every walk stops there without a bounds test of its own.
-constexpr auto Neighbours = [] {
-    std::array<std::array<TSquare, 4>, SquareCount> Table{};
-    for (int s = 0; s < SquareCount; ++s) {
-        const TBoardPos C = CellOf(static_cast<TSquare>(s));
-        for (int d = 0; d < 4; ++d)
-            Table[s][d] = SquareOf({C.Col + DirSteps[d + 1].DX, C.Row + DirSteps[d + 1].DY});
-    }
-    return Table;
-}();
-
 constexpr std::uint32_t FarRow(std::int32_t Color) {
     return Color == ColorWhite ? 0xF0000000u : 0x0000000Fu;
 }

@@ -81,3 +81,15 @@ constexpr TBoardPos CellOf(TSquare Square) {
     const std::int32_t Row = Square / 4 + 1;
     return {2 * (Square % 4) + (Row % 2 == 1 ? 2 : 1), Row};
 }
+
+// The neighbour of each square in the rules engine's four directions, -1 off the board, so
+// that every walk stops there without a bounds test of its own.
+inline constexpr auto Neighbours = [] {
+    std::array<std::array<TSquare, 4>, SquareCount> Table{};
+    for (int s = 0; s < SquareCount; ++s) {
+        const TBoardPos C = CellOf(static_cast<TSquare>(s));
+        for (int d = 0; d < 4; ++d)
+            Table[s][d] = SquareOf({C.Col + DirSteps[d + 1].DX, C.Row + DirSteps[d + 1].DY});
+    }
+    return Table;
+}();
