@@ -69,24 +69,28 @@ if(NOT Files STREQUAL Expected)
                        "not expected:\n  ${Extra}")
 endif()
 
-# The program as it ships is stripped, 0.37 MB where its debug information would make it 15 MB;
-# that information is in the debug archive the build leaves beside the packages, under the name
-# that the program's debug link gives it. The packages stay within what a download should be.
-file(SIZE "${Folder}/Zarvel.exe" Size)
-if(Size GREATER 1048576)
-    message(SEND_ERROR "the shipped Zarvel.exe is ${Size} bytes: its debug information is not stripped")
-endif()
-file(STRINGS "${Folder}/Zarvel.exe" Link REGEX "^Zarvel\\.exe\\.debug$")
-if(NOT Link)
-    message(SEND_ERROR "the shipped Zarvel.exe has no debug link to Zarvel.exe.debug")
-endif()
+# The program and its network module as they ship are stripped, 0.37 MB where the program's
+# debug information would make it 15 MB; that information is in the debug archive the build
+# leaves beside the packages, under the names that their debug links give it. The packages stay
+# within what a download should be.
+foreach(Shipped Zarvel.exe zarvel-network.dll)
+    file(SIZE "${Folder}/${Shipped}" Size)
+    if(Size GREATER 1048576)
+        message(SEND_ERROR "the shipped ${Shipped} is ${Size} bytes: its debug information is not stripped")
+    endif()
+    string(REPLACE "." "\\." Pattern "${Shipped}")
+    file(STRINGS "${Folder}/${Shipped}" Link REGEX "^${Pattern}\\.debug$")
+    if(NOT Link)
+        message(SEND_ERROR "the shipped ${Shipped} has no debug link to ${Shipped}.debug")
+    endif()
+endforeach()
 set(DebugArchive "${BUILD}/${Base}-debug.zip")
 if(EXISTS "${DebugArchive}")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tf "${DebugArchive}" OUTPUT_VARIABLE Listed
                     COMMAND_ERROR_IS_FATAL ANY)
 endif()
-if(NOT Listed STREQUAL "Zarvel.exe.debug\n")
-    message(SEND_ERROR "the debug archive ${DebugArchive} does not hold Zarvel.exe.debug alone: ${Listed}")
+if(NOT Listed STREQUAL "Zarvel.exe.debug\nzarvel-network.dll.debug\n")
+    message(SEND_ERROR "the debug archive ${DebugArchive} does not hold Zarvel.exe.debug and zarvel-network.dll.debug alone: ${Listed}")
 endif()
 foreach(Package "${Base}.zip:12000000" "${Base}.exe:10000000")
     string(REGEX REPLACE ":.*" "" File "${Package}")
