@@ -33,5 +33,5 @@ void Announce(QWidget* Window, const QString& Text);
 
 // A closed list box as a reader follows it: Qt 6.4 leaves the reader at the hidden list's item
 // when the box takes the focus, so that a choice changed by the arrows is never said; each such
-// change is said.
+// change is said. The choice itself, read on the focus and by where-am-I, is every box's.
 void MakeComboAccessible(QComboBox* Box);

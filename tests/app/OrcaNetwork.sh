@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Uses «Сетевая игра» by keys alone under Debian's own screen reader and checks what Orca says,
 # from its debug log: this computer's addresses reached by Tab and read; the address field named
-# the first time it has the focus; the colour to play said on the focus and as Down changes it;
-# a failed connection's box, after which the dialog has the focus back and Escape closes it;
-# «Ожидание соперника…» said after «Ждать». Everything runs in a network namespace of its own,
-# whose only interface is loopback, where user namespaces allow; nothing ever connects.
+# the first time it has the focus; the colour to play said on the focus, as Down changes it and
+# by where-am-I; a failed connection's box, after which the dialog has the focus back and Escape
+# closes it; «Ожидание соперника…» said after «Ждать». Everything runs in a network namespace of
+# its own, whose only interface is loopback, where user namespaces allow; nothing ever connects.
 #   OrcaNetwork.sh PROGRAM [SCREENSHOT-DIR]
 set -euo pipefail
 args=("$@")
@@ -40,7 +40,7 @@ hear "127.0.0.1"
 shot addresses
 
 # The address field is named the first time it has the focus; an address typed; the colour to
-# play said on the focus and as Down changes it.
+# play said on the focus, as Down changes it and by where-am-I.
 mark
 xdotool key alt+Cyrillic_a
 hear "Адрес или имя"
@@ -62,6 +62,11 @@ mark
 xdotool key Down
 hear "черными"
 shot colour
+# Where-am-I (the keypad's Enter) names the box and the colour now chosen.
+mark
+xdotool key KP_Enter
+hear "combo box"
+hear "черными"
 
 # A connection that fails (nobody waits yet on the protocol's port) is told in a box over the
 # dialog, which has the focus back after it.
