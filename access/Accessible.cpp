@@ -232,6 +232,20 @@ public:
     }
 };
 
+// A line that tells what the window is doing, each new text of which is announced: as a status
+// bar, Orca leaves it out of the window's own text that it reads before an announcement, which
+// would say it twice.
+class TStatusAccessible : public QAccessibleWidget {
+public:
+    explicit TStatusAccessible(QLabel* Status) : QAccessibleWidget(Status, QAccessible::StatusBar) {}
+
+    QString text(QAccessible::Text Text) const override {
+        if (Text == QAccessible::Name)
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(Text);
+    }
+};
+
 class TRadioGroup : public QObject {
 public:
     TRadioGroup(const QList<QRadioButton*>& Group, QObject* Parent)
@@ -380,6 +394,10 @@ void MakeClockAccessible(QLabel* Clock) {
     // Registered before anyone asks, it stands in for the interface Qt would make.
     QAccessible::registerAccessibleInterface(new TClockAccessible(Clock));
     Clock->setAccessibleName(QStringLiteral("Время игры"));
+}
+
+void MakeStatusAccessible(QLabel* Status) {
+    QAccessible::registerAccessibleInterface(new TStatusAccessible(Status));
 }
 
 void MakeRadioGroupAccessible(const QList<QRadioButton*>& Group) {
