@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QTimer>
 #include <QWindow>
 
 #include <deque>
@@ -113,6 +112,70 @@ private:
     }
 };
 
+// A closed list box as Qt 6.4 shows it on Linux, with its choice as its text too: Qt's bridge
+// there has no selection to show, so that Orca, which reads a box's value from its selected
+// item or else from its text, finds none for where-am-I («Играть: combo box.»).
+class TComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TComboAccessible(QComboBox* Box) : QAccessibleWidget(Box, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType Type) override {
+        if (Type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(Type);
+    }
+    // The label is the box's by its relation; its name is its choice, as Qt's.
+    QString text(QAccessible::Text Kind) const override {
+        if ((Kind == QAccessible::Name && Box()->accessibleName().isEmpty()) ||
+            Kind == QAccessible::Value)
+            return Box()->currentText();
+        return QAccessibleWidget::text(Kind);
+    }
+    QAccessibleInterface* child(int Index) const override {
+        return Index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+    }
+    int childCount() const override { return 1; }
+    int indexOfChild(const QAccessibleInterface* Child) const override {
+        return Child && Child->object() == Box()->view() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QStringList actionNames() const override {
+        return {showMenuAction(), pressAction()};
+    }
+    void doAction(const QString& Action) override {
+        if (Action != showMenuAction() && Action != pressAction())
+            return;
+        if (Box()->view()->isVisible())
+            Box()->hidePopup();
+        else
+            Box()->showPopup();
+    }
+
+    // QAccessibleTextInterface: the choice, read only
+    void addSelection(int, int) override {}
+    QString attributes(int, int* Start, int* End) const override {
+        *Start = 0;
+        *End = characterCount();
+        return {};
+    }
+    int cursorPosition() const override { return 0; }
+    QRect characterRect(int) const override { return {}; }
+    int selectionCount() const override { return 0; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
+    QString text(int Start, int End) const override {
+        return Box()->currentText().mid(Start, End - Start);
+    }
+    int characterCount() const override { return int(Box()->currentText().size()); }
+    void removeSelection(int) override {}
+    void setCursorPosition(int) override {}
+    void setSelection(int, int, int) override {}
+    void scrollToSubstring(int, int) override {}
+
+private:
+    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+};
+
 // Qt 6.4 tells readers that a text field's caret moved, and its selection, before it tells them
 // that the field has the focus; Orca then takes the field for the one it was already at and
 // says nothing of it, the first time an empty field has the focus. What the field tells while
@@ -151,12 +214,30 @@ QAccessibleInterface* Factory(const QString&, QObject* Object) {
         return new TBoardAccessible(View);
     if (auto* Edit = qobject_cast<QLineEdit*>(Object))
         return new TLineEditAccessible(Edit);
+#ifndef Q_OS_WIN // Windows' readers have the value from Qt's own
+    if (auto* Box = qobject_cast<QComboBox*>(Object); Box && !Box->isEditable())
+        return new TComboAccessible(Box);
+#endif
     return nullptr;
 }
 
 class TClockAccessible : public QAccessibleWidget {
 public:
     explicit TClockAccessible(QLabel* Clock) : QAccessibleWidget(Clock, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text Text) const override {
+        if (Text == QAccessible::Name)
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(Text);
+    }
+};
+
+// A line that tells what the window is doing, each new text of which is announced: as a status
+// bar, Orca leaves it out of the window's own text that it reads before an announcement, which
+// would say it twice.
+class TStatusAccessible : public QAccessibleWidget {
+public:
+    explicit TStatusAccessible(QLabel* Status) : QAccessibleWidget(Status, QAccessible::StatusBar) {}
 
     QString text(QAccessible::Text Text) const override {
         if (Text == QAccessible::Name)
@@ -301,25 +382,6 @@ private:
     std::deque<QAccessible::Id> Ids; // kept by Qt's registry
 };
 
-// The choice, said after the box's own name once it has the focus.
-class TComboFocus : public QObject {
-public:
-    explicit TComboFocus(QComboBox* Box) : QObject(Box), Box(Box) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::FocusIn && QAccessible::isActive())
-            QTimer::singleShot(0, this, [this] {
-                if (Box->hasFocus() && !Box->view()->isVisible())
-                    Announce(Box->window(), Box->currentText());
-            });
-        return false;
-    }
-
-private:
-    QComboBox* const Box;
-};
-
 } // namespace
 
 void InstallBoardAccessible() {
@@ -332,6 +394,10 @@ void MakeClockAccessible(QLabel* Clock) {
     // Registered before anyone asks, it stands in for the interface Qt would make.
     QAccessible::registerAccessibleInterface(new TClockAccessible(Clock));
     Clock->setAccessibleName(QStringLiteral("Время игры"));
+}
+
+void MakeStatusAccessible(QLabel* Status) {
+    QAccessible::registerAccessibleInterface(new TStatusAccessible(Status));
 }
 
 void MakeRadioGroupAccessible(const QList<QRadioButton*>& Group) {
@@ -356,5 +422,4 @@ void MakeComboAccessible(QComboBox* Box) {
         if (Box->hasFocus() && !Box->view()->isVisible())
             Announce(Box->window(), Box->currentText());
     });
-    Box->installEventFilter(new TComboFocus(Box));
 }

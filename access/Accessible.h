@@ -22,6 +22,10 @@ void InstallBoardAccessible();
 // this interface does not show. Qt's registry lets the interface go with the label.
 void MakeClockAccessible(QLabel* Clock);
 
+// A line whose every new text is announced, shown to clients as a status bar. Registered before
+// anyone asks, as the clock's.
+void MakeStatusAccessible(QLabel* Status);
+
 // A group of radio buttons, in their order, as a screen reader follows it: the arrows step to
 // the previous or next button, whichever way the group is laid out, and a button reached by an
 // arrow or by its Alt+letter is checked before it takes the focus, so that a reader that tells
@@ -33,5 +37,5 @@ void Announce(QWidget* Window, const QString& Text);
 
 // A closed list box as a reader follows it: Qt 6.4 leaves the reader at the hidden list's item
 // when the box takes the focus, so that a choice changed by the arrows is never said; each such
-// change is said.
+// change is said. The choice itself, read on the focus and by where-am-I, is every box's.
 void MakeComboAccessible(QComboBox* Box);

@@ -40,6 +40,7 @@ TfmNetworkGame::TfmNetworkGame(QWidget* Parent, TNetworkGameSeams Seams)
     // The addresses are to be told to the peer: Tab reaches them too, and a reader reads them
     // with their caption.
     MakeComboAccessible(ui->cbColor);
+    MakeStatusAccessible(ui->lbStatus);
     ui->lbAddresses->setAccessibleName(ui->lbAddressesCaption->text() + u' ' +
                                        ui->lbAddresses->text());
     connect(ui->btWait, &QPushButton::clicked, this, &TfmNetworkGame::btWaitClick);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Uses «Сетевая игра» by keys alone under Debian's own screen reader and checks what Orca says,
 # from its debug log: this computer's addresses reached by Tab and read; the address field named
-# the first time it has the focus; the colour to play said on the focus and as Down changes it;
-# a failed connection's box, after which the dialog has the focus back and Escape closes it;
-# «Ожидание соперника…» said after «Ждать». Everything runs in a network namespace of its own,
-# whose only interface is loopback, where user namespaces allow; nothing ever connects.
+# the first time it has the focus; the colour to play said on the focus, as Down changes it and
+# by where-am-I; a failed connection's box, after which the dialog has the focus back and Escape
+# closes it; «Ожидание соперника…» said once after «Ждать». Everything runs in a network
+# namespace of its own, whose only interface is loopback, where user namespaces allow; nothing
+# ever connects.
 #   OrcaNetwork.sh PROGRAM [SCREENSHOT-DIR]
 set -euo pipefail
 args=("$@")
@@ -40,7 +41,7 @@ hear "127.0.0.1"
 shot addresses
 
 # The address field is named the first time it has the focus; an address typed; the colour to
-# play said on the focus and as Down changes it.
+# play said on the focus, as Down changes it and by where-am-I.
 mark
 xdotool key alt+Cyrillic_a
 hear "Адрес или имя"
@@ -62,6 +63,11 @@ mark
 xdotool key Down
 hear "черными"
 shot colour
+# Where-am-I (the keypad's Enter) names the box and the colour now chosen.
+mark
+xdotool key KP_Enter
+hear "combo box"
+hear "черными"
 
 # A connection that fails (nobody waits yet on the protocol's port) is told in a box over the
 # dialog, which has the focus back after it.
@@ -73,7 +79,8 @@ xdotool key Return
 wait_for 10 "the network dialog did not have the focus back after the box" dialog_focused
 shot after-box
 
-# «Ждать» says what it waits for.
+# «Ждать» says what it waits for, once: Orca has spoken all it had for «Ждать» by the time it
+# echoes the next key.
 mark
 xdotool key alt+Cyrillic_zhe
 hear "Ожидание соперника на порту"
@@ -81,6 +88,9 @@ shot waiting
 
 # Escape closes the dialog, and the window has the focus again.
 xdotool key Escape
+hear "escape"
+waits=$(since | grep -c -F "Ожидание соперника на порту" || true)
+[ "$waits" -eq 1 ] || fail "Orca said «Ожидание соперника» $waits times ($(since | tr '\n' '|'))"
 wait_for 10 "the network dialog did not close on Escape" gone dialog
 wait_for 10 "the program's window did not have the focus back" has_focus
 
