@@ -1,10 +1,10 @@
 // A long run of network games between two processes, each the real main window: the waiting
-// one here, the connecting one a copy of this binary started with --peer. Both play seeded
-// random legal turns by the mouse; games that the rules end are followed by another on the same
-// connection, and in one game of ten a fault comes at a random turn (the connection closed, reset,
-// or closed in the middle of a message), after which the two connect again. Every game must end
-// at both within its time with the same position and the boxes of its end, and the objects, the
-// open sockets and the heap of both must not grow over the run.
+// one here, the connecting one a copy of this binary started with --peer. Both play random legal
+// turns, thrown from fixed dice, by the mouse; games that the rules end are followed by another
+// on the same connection, and in one game of ten a fault comes at a random turn (the connection
+// closed, reset, or closed in the middle of a message), after which the two connect again. Every
+// game must end at both within its time with the same position and the boxes of its end, and the
+// objects, the open sockets and the heap of both must not grow over the run.
 #include "Main.h"
 #include "NetworkGame.h"
 #include "NetworkOpponent.h"
@@ -39,7 +39,7 @@ using namespace std::chrono_literals;
 namespace {
 
 int Games = 100;
-unsigned Seed = 20270105;
+unsigned Dice = 20270105;
 constexpr int PlyLimit = 300; // a random game of kings may wander; it is broken off here
 
 enum class TFaultKind { None, Close, Reset, Cut };
@@ -81,7 +81,7 @@ std::array<std::string, 4> Reserved() {
 // the clock runs; its end by the first box it shows, which comes at once.
 class TSide : public QObject {
 public:
-    explicit TSide(unsigned Seed) : Random(Seed) {
+    explicit TSide(unsigned Dice) : Random(Dice) {
         Form.OpenNetworkModule = [this] { return &Module; };
         Form.MessageBox = [this](const QString& Text, const QString&) {
             ++BoxCount;
@@ -213,7 +213,7 @@ private:
 // Reads commands from the first process, one a line: "connect PORT", "fault KIND PLY", "quit";
 // says "begun HEAP SOCKETS" and "end POSITION|BOXES" of each game.
 int RunPeer() {
-    TSide Side(Seed + 1);
+    TSide Side(Dice + 1);
     Side.OnBegin = [&Side] {
         const TFigures F = Measure(Side.Form);
         std::cout << "begun " << F.Heap << ' ' << F.Sockets << ' ' << F.Objects << ' '
@@ -270,8 +270,8 @@ int ReadOptions(int Argc, char** Argv) {
         const std::string A = Argv[i];
         if (A.rfind("--games=", 0) == 0)
             Games = std::stoi(A.substr(8));
-        else if (A.rfind("--seed=", 0) == 0)
-            Seed = static_cast<unsigned>(std::stoul(A.substr(7)));
+        else if (A.rfind("--dice=", 0) == 0)
+            Dice = static_cast<unsigned>(std::stoul(A.substr(7)));
         else if (A == "--peer")
             Peer = true;
     }
@@ -289,7 +289,7 @@ public:
     TPeerProcess() {
         Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         Process.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--peer"), QStringLiteral("--seed=%1").arg(Seed)});
+                      {QStringLiteral("--peer"), QStringLiteral("--dice=%1").arg(Dice)});
     }
     ~TPeerProcess() {
         if (Finished())
@@ -324,10 +324,10 @@ public:
 };
 
 TEST(NetworkLongRun, GamesEndAtBothWithTheSamePositionAndNothingGrows) {
-    std::mt19937 Random(Seed);
+    std::mt19937 Random(Dice);
     TPeerProcess Peer;
     ASSERT_TRUE(Peer.Process.waitForStarted(10000));
-    TSide Here(Seed);
+    TSide Here(Dice);
     bool Connected = false;
     TFigures HereAt10, PeerAt10, HereLast, PeerLast;
     int Faults = 0, ByRules = 0, BrokenOff = 0, Connections = 0;

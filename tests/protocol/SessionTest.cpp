@@ -24,8 +24,8 @@ std::string Name(std::string_view Text) {
 // side to move at its end has no move.
 const std::vector<TTurn>& WholeGame() {
     static const std::vector<TTurn> Game = [] {
-        for (unsigned Seed = 1;; ++Seed) {
-            std::mt19937 Random(Seed);
+        for (unsigned Dice = 1;; ++Dice) {
+            std::mt19937 Random(Dice);
             TChessBoard Board;
             Board.NewGame();
             std::int32_t Color = ColorWhite;
