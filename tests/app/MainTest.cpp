@@ -1870,15 +1870,7 @@ protected:
         return QTest::qWaitFor([this] { return Form.BoardTakesInput || !Boxes.empty(); }, 20000);
     }
     // One of the home side's turns, played by the mouse: presses and releases on its cells.
-    void PlayTurnByMouse(const TTurn& Turn) {
-        std::string Script = "D";
-        Script += std::to_string(Turn.From.Col * 10 + Turn.From.Row);
-        for (const TBoardPos& At : Turn.Path) {
-            Script += " U";
-            Script += std::to_string(At.Col * 10 + At.Row);
-        }
-        Play(Script);
-    }
+    void PlayTurnByMouse(const TTurn& Turn) { ::PlayTurnByMouse(View(), Turn); }
 };
 
 // The computer playing white moves first, and its name stands in white's field; the player's

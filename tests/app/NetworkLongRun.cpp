@@ -162,13 +162,7 @@ private:
             return;
         }
         const TTurn& Turn = Turns[Random() % Turns.size()];
-        std::string Script = "D";
-        Script += std::to_string(Turn.From.Col * 10 + Turn.From.Row);
-        for (const TBoardPos& At : Turn.Path) {
-            Script += " U";
-            Script += std::to_string(At.Col * 10 + At.Row);
-        }
-        PlayMouse(*Form.VisualBoard, Script);
+        PlayTurnByMouse(*Form.VisualBoard, Turn);
     }
 
     void DoFault() {

@@ -77,15 +77,7 @@ struct TWindow {
     }
     bool Running() const { return Form.Timer1->isActive(); }
     std::string Position() { return PositionOf(*Form.VisualBoard->Board); }
-    void Play(const TTurn& Turn) {
-        std::string Script = "D";
-        Script += std::to_string(Turn.From.Col * 10 + Turn.From.Row);
-        for (const TBoardPos& At : Turn.Path) {
-            Script += " U";
-            Script += std::to_string(At.Col * 10 + At.Row);
-        }
-        PlayMouse(*Form.VisualBoard, Script);
-    }
+    void Play(const TTurn& Turn) { PlayTurnByMouse(*Form.VisualBoard, Turn); }
 
     TNetworkPlugin Module;
     TfmCheckers Form;

@@ -117,6 +117,17 @@ inline void PlayMouse(TVisualChessBoard& View, const std::string& Script) {
     }
 }
 
+// A whole turn as the mouse plays it: a press on its piece, a release on each landing.
+inline void PlayTurnByMouse(TVisualChessBoard& View, const TTurn& Turn) {
+    std::string Script = "D";
+    Script += std::to_string(Turn.From.Col * 10 + Turn.From.Row);
+    for (const TBoardPos& At : Turn.Path) {
+        Script += " U";
+        Script += std::to_string(At.Col * 10 + At.Row);
+    }
+    PlayMouse(View, Script);
+}
+
 // The paint events a widget receives while the watch lasts, and the area they covered.
 class TPaintWatch : public QObject {
 public:
